@@ -1,0 +1,27 @@
+// The program body: application object and title, the two windows, the loop.
+#include "lists/lists_dialog.h"
+#include "sheet/main_form.h"
+
+#include "platform/application.h"
+#include "platform/fonts.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    platform::loadEmbeddedFonts();
+    QApplication::setFont(platform::programFont());
+    auto& app = platform::Application::instance();
+    app.setTitle(QStringLiteral("Pomtar Didi Vuduvedoze"));
+
+    std::unique_ptr<TMainForm> mainForm;
+    std::unique_ptr<TMyDiveLists> lists;
+    const int created = platform::Application::guarded([&] {
+        mainForm = std::make_unique<TMainForm>();
+        lists = std::make_unique<TMyDiveLists>();
+        mainForm->setListsDialog(lists.get());
+        return 0;
+    });
+    if (created != 0) return created;
+    return app.run();
+}

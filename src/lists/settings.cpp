@@ -1,0 +1,96 @@
+#include "sheet/main_form.h"
+
+#include "platform/inifile.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+const QString kForm = QStringLiteral("Form");
+const QString kLists = QStringLiteral("DiveLists");
+// A settings file cannot make the program hold more lists than this.
+constexpr qint32 kMaxLists = 100000;
+
+QString key(const char* name, int n) { return QLatin1String(name) + QString::number(n); }
+QString diveKey(int n, int k) { return QStringLiteral("Dive%1-%2").arg(n).arg(k); }
+
+QSize virtualDesktop() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualSize() : QSize(0, 0);
+}
+
+// The stored position is taken when it plus the window's extent fits the desktop;
+// the sum wraps as signed 32-bit arithmetic did.
+int placed(qint32 stored, int extent, int desktop) {
+    const auto sum = static_cast<qint32>(static_cast<quint32>(stored) + static_cast<quint32>(extent));
+    return sum > desktop ? 0 : stored;
+}
+
+// Appends the lists stored in the file to the table.
+void readLists(platform::IniFile& ini, platform::StringGrid& table) {
+    const qint32 count = qMin(ini.readInteger(kLists, QStringLiteral("Count"), 0), kMaxLists);
+    for (int n = 1; n <= count; ++n) {
+        table.setRowCount(table.rowCount() + 1);
+        const int row = table.rowCount() - 1;
+        table.setCell(0, row, ini.readString(kLists, key("Name", n), QStringLiteral("???")));
+        const QString heights = ini.readString(kLists, key("Height", n), QStringLiteral("0"));
+        for (int k = 1; k <= 6; ++k) table.setCell(k, row, heights.mid(k - 1, 1));
+        for (int k = 1; k <= 6; ++k) table.setCell(6 + k, row, ini.readString(kLists, diveKey(n, k), QString()));
+    }
+}
+
+}  // namespace
+
+QString TMainForm::settingsFileName() const {
+    return StartDir + (StartDir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
+           QStringLiteral("Tarnholt.Ini");
+}
+
+void TMainForm::ReadSettings() {
+    DiveLists->setRowCount(1);
+    platform::IniFile ini(settingsFileName());
+    const QSize desktop = virtualDesktop();
+    setLeft(placed(ini.readInteger(kForm, QStringLiteral("Left"), 0), width(), desktop.width()));
+    setTop(placed(ini.readInteger(kForm, QStringLiteral("Top"), 0), height(), desktop.height()));
+    readLists(ini, *DiveLists);
+    setCurrentList(ini.readString(kLists, QStringLiteral("Last"), QStringLiteral("0")));
+    ButtonMyLists->setEnabled(DiveLists->rowCount() > 1);
+    settingsRead = true;
+    LoadCurrentList();
+}
+
+void TMainForm::FormClose(QObject*, platform::CloseAction&) {
+    platform::IniFile ini(settingsFileName());
+    platform::StringGrid* table = DiveLists;
+    QString last = CurrentList();
+    platform::StringGrid merged;
+    if (!settingsRead) {
+        // The first show stopped before the settings were read: keep every stored
+        // list, and put the lists remembered in this run after them.
+        merged.setColCount(13);
+        merged.setRowCount(1);
+        readLists(ini, merged);
+        const int stored = merged.rowCount() - 1;
+        for (int r = 1; r < DiveLists->rowCount(); ++r) {
+            merged.setRowCount(merged.rowCount() + 1);
+            for (int c = 0; c < 13; ++c) merged.setCell(c, merged.rowCount() - 1, DiveLists->cell(c, r));
+        }
+        if (last.isEmpty()) last = ini.readString(kLists, QStringLiteral("Last"), QStringLiteral("0"));
+        else if (DiveLists->rowCount() > 1) last = QString::number(last.toInt() + stored);
+        table = &merged;
+    }
+    ini.writeInteger(kForm, QStringLiteral("Left"), left());
+    ini.writeInteger(kForm, QStringLiteral("Top"), top());
+    const int count = table->rowCount() - 1;
+    ini.writeInteger(kLists, QStringLiteral("Count"), count);
+    ini.writeString(kLists, QStringLiteral("Last"), last);
+    for (int n = 1; n <= count; ++n) {
+        ini.writeString(kLists, key("Name", n), table->cell(0, n));
+        QString digits;
+        for (int k = 1; k <= 6; ++k) digits += table->cell(k, n);
+        ini.writeString(kLists, key("Height", n), digits);
+        for (int k = 1; k <= 6; ++k) ini.writeString(kLists, diveKey(n, k), table->cell(6 + k, n));
+    }
+    ini.updateFile();
+}

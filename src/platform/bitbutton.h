@@ -1,0 +1,34 @@
+// A push button with a glyph left of its caption (the lower-left pixel's colour
+// transparent), a modal result and the Cancel flag. A click first gives the form
+// the button's modal result, then runs onClick.
+#pragma once
+
+#include "control.h"
+
+#include <QImage>
+#include <QPushButton>
+
+namespace platform {
+
+class BitButton : public Control<QPushButton> {
+    Q_OBJECT
+public:
+    explicit BitButton(QWidget* parent = nullptr);
+
+    NotifyEvent onClick;
+
+    void setGlyph(const QImage& glyph, int images = 1);
+    int modalResultValue() const { return modalResult_; }
+    void setModalResultValue(int result) { modalResult_ = result; }
+    bool cancel() const { return cancel_; }
+    void setCancel(bool on) { cancel_ = on; }
+
+    // What a click does, also for a click made by the program (Esc, accelerators).
+    void click();
+
+private:
+    int modalResult_ = 0;
+    bool cancel_ = false;
+};
+
+}  // namespace platform

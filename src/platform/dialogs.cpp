@@ -1,0 +1,123 @@
+#include "dialogs.h"
+
+#include "application.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace platform {
+
+QString errorDisplayText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.') return message + QLatin1Char('.');
+    return message;
+}
+
+namespace {
+
+// A lone carriage return is the old line break; Qt wants a line feed.
+QString withLineBreaks(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+void centreOnScreen(QWidget& box) {
+    box.adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    }
+}
+
+void runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+            Qt::WindowModality modality) {
+    QMessageBox box(icon, caption, withLineBreaks(text), QMessageBox::Ok);
+    box.setWindowModality(modality);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    centreOnScreen(box);
+    box.exec();
+}
+
+}  // namespace
+
+void QtDialogs::showMessage(const QString& text) {
+    runBox(QMessageBox::NoIcon, Application::instance().title(), text, Qt::ApplicationModal);
+}
+
+void QtDialogs::showError(const QString& text) {
+    runBox(QMessageBox::Critical, Application::instance().title(), text, Qt::ApplicationModal);
+}
+
+void QtDialogs::showFatal(const QString& caption, const QString& text) {
+    runBox(QMessageBox::Critical, caption, text, Qt::ApplicationModal);
+}
+
+QString QtDialogs::inputBox(const QString& caption, const QString& prompt,
+                            const QString& defaultText) {
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("InputBox"));
+    dialog.setWindowTitle(caption);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(prompt, &dialog);
+    auto* edit = new QLineEdit(&dialog);
+    edit->setObjectName(QStringLiteral("InputEdit"));
+    // Typing and pasting stop at 255 characters; a longer default is shown whole.
+    edit->setMaxLength(qMax(255, static_cast<int>(defaultText.size())));
+    edit->setText(defaultText);
+    edit->selectAll();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    centreOnScreen(dialog);
+    return dialog.exec() == QDialog::Accepted ? edit->text() : defaultText;
+}
+
+void ScriptedDialogs::showMessage(const QString& text) {
+    shown.push_back({Shown::Message, {}, text, {}});
+}
+
+void ScriptedDialogs::showError(const QString& text) {
+    shown.push_back({Shown::Error, {}, text, {}});
+}
+
+void ScriptedDialogs::showFatal(const QString& caption, const QString& text) {
+    shown.push_back({Shown::Fatal, caption, text, {}});
+}
+
+QString ScriptedDialogs::inputBox(const QString& caption, const QString& prompt,
+                                  const QString& defaultText) {
+    shown.push_back({Shown::Input, caption, prompt, defaultText});
+    if (answers_.empty()) return defaultText;
+    std::optional<QString> answer = std::move(answers_.front());
+    answers_.pop_front();
+    return answer ? *answer : defaultText;
+}
+
+QStringList ScriptedDialogs::errors() const {
+    QStringList out;
+    for (const auto& s : shown)
+        if (s.kind == Shown::Error) out << s.text;
+    return out;
+}
+
+QStringList ScriptedDialogs::messages() const {
+    QStringList out;
+    for (const auto& s : shown)
+        if (s.kind == Shown::Message) out << s.text;
+    return out;
+}
+
+}  // namespace platform

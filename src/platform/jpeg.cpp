@@ -1,0 +1,7 @@
+#include "picture.h"
+
+namespace platform {
+
+QImage decodeJpeg(const QByteArray&) { return {}; }
+
+}  // namespace platform
