@@ -4,6 +4,7 @@
 
 #include "platform/application.h"
 #include "platform/fonts.h"
+#include "platform/termination.h"
 
 #include <QApplication>
 
@@ -23,5 +24,7 @@ int main(int argc, char** argv) {
         return 0;
     });
     if (created != 0) return created;
+    // Ended from outside (SIGTERM, SIGHUP, the session ending): keep the lists.
+    platform::TerminationWatch watch([&] { mainForm->SaveBeforeTermination(); });
     return app.run();
 }

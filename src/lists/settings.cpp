@@ -2,6 +2,8 @@
 
 #include "platform/inifile.h"
 
+#include <cstdio>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -43,6 +45,9 @@ void readLists(platform::IniFile& ini, platform::StringGrid& table) {
 }  // namespace
 
 QString TMainForm::settingsFileName() const {
+    // Without a start folder (the current directory could not be read) the name
+    // stays relative, never one in the file system's root.
+    if (StartDir.isEmpty()) return QStringLiteral("Tarnholt.Ini");
     return StartDir + (StartDir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
            QStringLiteral("Tarnholt.Ini");
 }
@@ -93,4 +98,14 @@ void TMainForm::FormClose(QObject*, platform::CloseAction&) {
         for (int k = 1; k <= 6; ++k) ini.writeString(kLists, diveKey(n, k), table->cell(6 + k, n));
     }
     ini.updateFile();
+}
+
+void TMainForm::SaveBeforeTermination() {
+    if (Version.isEmpty()) return;  // ended before the first show: nothing to keep
+    try {
+        platform::CloseAction action = platform::CloseAction::Free;
+        FormClose(this, action);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
 }

@@ -102,6 +102,9 @@ public:
     QString CurrentList() const;
     void setCurrentList(const QString& value);
     QString settingsFileName() const;
+    // Writes the settings as a close would, when the program is ended from outside;
+    // a failure is reported on the standard error stream, since no box can wait now.
+    void SaveBeforeTermination();
 
 private:
     void buildFromDescription();  // resources/main_form_description.cpp
