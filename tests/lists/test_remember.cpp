@@ -1,0 +1,131 @@
+#include "lists_fixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace {
+
+const char* kPrompt = "Please name this dive list (ex: Pomtar`s 3m List";
+
+void remember(ListsSheet& sheet, std::optional<QString> answer) {
+    sheet.dialogs->queueInput(std::move(answer));
+    sheet.form->LMDSimpleLabel3Click(sheet.form->ButtonSave);
+}
+
+}  // namespace
+
+TEST(Remember, AsksWithTheCaptionAndPrompt) {
+    ListsSheet sheet(QByteArray(), false);
+    sheet.start();
+    remember(sheet, QStringLiteral("x"));
+    ASSERT_EQ(sheet.dialogs->shown.size(), 1u);
+    EXPECT_EQ(sheet.dialogs->shown[0].caption, "Dive List Name");
+    EXPECT_EQ(sheet.dialogs->shown[0].text, kPrompt);
+    EXPECT_EQ(sheet.dialogs->shown[0].text.size(), 48);
+    EXPECT_EQ(sheet.dialogs->shown[0].defaultText, "");
+}
+
+TEST(Remember, CancelledOrBlankNamesChangeNothing) {
+    for (std::optional<QString> answer : {std::optional<QString>(), std::optional<QString>(""),
+                                          std::optional<QString>("   "), std::optional<QString>("\t")}) {
+        ListsSheet sheet(QByteArray(), false);
+        TMainForm& form = sheet.start();
+        remember(sheet, answer);
+        EXPECT_EQ(sheet.listCount(), 0);
+        EXPECT_EQ(form.CurrentList(), "0");
+        EXPECT_FALSE(form.ButtonMyLists->isEnabled());
+        EXPECT_TRUE(sheet.dialogs->errors().isEmpty());
+    }
+}
+
+TEST(Remember, StoresTheSheetUnderTheNameAsTyped) {
+    ListsSheet sheet(QByteArray(), false);
+    TMainForm& form = sheet.start();
+    form.Platform[2]->setItemIndex(1);
+    form.Platform[3]->setItemIndex(2);
+    form.Dive[1]->setText("5253-");  // normalised by its change pass
+    form.Dive[2]->setText("52");
+    remember(sheet, QStringLiteral("  Final 10m  "));
+    ASSERT_EQ(sheet.listCount(), 1);
+    EXPECT_EQ(sheet.list(1),
+              (QStringList{"  Final 10m  ", "0", "1", "2", "0", "0", "0", "5253C", "52", "", "", "", ""}));
+    EXPECT_EQ(form.CurrentList(), "1");
+    EXPECT_TRUE(form.ButtonMyLists->isEnabled());
+}
+
+TEST(Remember, SameNameTwiceGivesTwoListsTheLaterCurrent) {
+    ListsSheet sheet(QByteArray(), false);
+    TMainForm& form = sheet.start();
+    for (int k = 1; k <= 6; ++k) form.Platform[k]->setItemIndex(4);
+    remember(sheet, QStringLiteral("Twice"));
+    remember(sheet, QStringLiteral("Twice"));
+    ASSERT_EQ(sheet.listCount(), 2);
+    EXPECT_EQ(sheet.list(2).mid(0, 7), (QStringList{"Twice", "4", "4", "4", "4", "4", "4"}));
+    EXPECT_EQ(form.CurrentList(), "2");
+}
+
+TEST(Remember, LongNameIsStoredWholeAndSurvivesTheFile) {
+    ListsSheet sheet(QByteArray(), false);
+    TMainForm& form = sheet.start();
+    const QString name = QString(" \"quoted\" [x]=y ") + QString(255 - 16, QLatin1Char('n'));
+    ASSERT_EQ(name.size(), 255);
+    remember(sheet, name);
+    form.closeForm();
+
+    ListsSheet again(sheet.settings());
+    again.start();
+    ASSERT_EQ(again.listCount(), 1);
+    EXPECT_EQ(again.list(1).at(0), name);
+    EXPECT_EQ(again.form->CurrentList(), "1");
+}
+
+TEST(Remember, ChangesNothingOnTheSheet) {
+    ListsSheet sheet(QByteArray(), false);
+    TMainForm& form = sheet.start();
+    form.Dive[1]->setText("5253B");
+    const QString total = form.TotPoints->caption();
+    const QString score = form.DiveGrid->cell(10, 1);
+    remember(sheet, QStringLiteral("Keep"));
+    EXPECT_EQ(form.Dive[1]->text(), "5253B");
+    EXPECT_EQ(form.DiveGrid->cell(10, 1), score);
+    EXPECT_EQ(form.TotPoints->caption(), total);
+}
+
+// The real input box: the default text selected, at most 255 typed characters,
+// OK on Enter, the default after Esc.
+TEST(InputBox, TakesAtMost255TypedCharactersAndAnswersOnEnter) {
+    platform::QtDialogs dialogs;
+    QTimer::singleShot(0, [] {
+        auto* edit = QApplication::activeModalWidget()->findChild<QLineEdit*>("InputEdit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->selectedText(), "old");
+        QTest::keyClicks(edit, QString(300, QLatin1Char('a')));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.inputBox("Caption", "Prompt", "old"), QString(255, QLatin1Char('a')));
+}
+
+TEST(InputBox, EscGivesTheDefaultText) {
+    platform::QtDialogs dialogs;
+    QTimer::singleShot(0, [] {
+        auto* edit = QApplication::activeModalWidget()->findChild<QLineEdit*>("InputEdit");
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, "typed");
+        QTest::keyClick(edit, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.inputBox("Caption", "Prompt", "kept"), "kept");
+}
+
+TEST(InputBox, ShowsALongerDefaultWhole) {
+    platform::QtDialogs dialogs;
+    const QString longDefault(300, QLatin1Char('d'));
+    QTimer::singleShot(0, [] {
+        auto* edit = QApplication::activeModalWidget()->findChild<QLineEdit*>("InputEdit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text().size(), 300);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.inputBox("Caption", "Prompt", longDefault), longDefault);
+}

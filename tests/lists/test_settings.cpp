@@ -1,0 +1,228 @@
+#include "lists_fixture.h"
+
+#include <QDir>
+
+namespace {
+
+QByteArray ini(const QByteArray& form, const QByteArray& lists) {
+    return "[Form]\r\n" + form + "[DiveLists]\r\n" + lists;
+}
+
+}  // namespace
+
+TEST(ReadSettings, NoFileGivesTheFirstRunState) {
+    ListsSheet sheet(QByteArray(), false);
+    TMainForm& form = sheet.start();
+    EXPECT_EQ(form.left(), 0);
+    EXPECT_EQ(form.top(), 0);
+    EXPECT_EQ(sheet.listCount(), 0);
+    EXPECT_FALSE(form.ButtonMyLists->isEnabled());
+    EXPECT_EQ(form.CurrentList(), "0");
+    EXPECT_EQ(sheet.heights(), std::vector<int>(6, 0));
+    EXPECT_EQ(sheet.codes(), QStringList(6, QString()));
+    EXPECT_EQ(form.TotPoints->caption(), "0.00");
+    EXPECT_TRUE(sheet.dialogs->shown.empty());
+}
+
+TEST(ReadSettings, WorkedExampleLoadsItsCurrentList) {
+    ListsSheet sheet(workedExample());
+    TMainForm& form = sheet.start();
+    EXPECT_EQ(form.left(), 212);
+    EXPECT_EQ(form.top(), 96);
+    ASSERT_EQ(sheet.listCount(), 2);
+    EXPECT_EQ(sheet.list(1), (QStringList{"Practice 10m", "0", "0", "0", "0", "0", "0", "5253C", "", "", "", "",
+                                          ""}));
+    EXPECT_EQ(sheet.list(2), (QStringList{"Platform final", "0", "0", "1", "1", "2", "2", "5253C", "5253B", "",
+                                          "", "", ""}));
+    EXPECT_EQ(form.CurrentList(), "2");
+    EXPECT_TRUE(form.ButtonMyLists->isEnabled());
+    EXPECT_EQ(sheet.heights(), (std::vector<int>{0, 0, 1, 1, 2, 2}));
+    EXPECT_EQ(sheet.codes(), (QStringList{"5253C", "5253B", "", "", "", ""}));
+    EXPECT_EQ(form.DiveGrid->cell(3, 2), "3.2");
+    EXPECT_EQ(form.DiveGrid->cell(4, 2), "19.20");
+    EXPECT_TRUE(sheet.dialogs->shown.empty());
+}
+
+struct PositionCase {
+    const char* name;
+    const char* left;
+    const char* top;
+    int expectedLeft, expectedTop;
+};
+
+class StoredPosition : public testing::TestWithParam<PositionCase> {};
+
+// The offscreen desktop is 1280 x 1024; the window 765 x 220.
+TEST_P(StoredPosition, PassesTheDesktopTest) {
+    const PositionCase& c = GetParam();
+    ListsSheet sheet(ini(QByteArray("Left=") + c.left + "\r\nTop=" + c.top + "\r\n", "Count=0\r\n"));
+    TMainForm& form = sheet.start();
+    EXPECT_EQ(form.left(), c.expectedLeft);
+    EXPECT_EQ(form.top(), c.expectedTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredPosition,
+    testing::Values(PositionCase{"fits", "515", "804", 515, 804}, PositionCase{"oneTooFar", "516", "805", 0, 0},
+                    PositionCase{"negative", "-200", "-30", -200, -30},
+                    PositionCase{"hexPrefixes", "0x64", "$64", 100, 100},
+                    PositionCase{"garbage", "12a", "", 0, 0}, PositionCase{"blanksBefore", "  40", "+7", 40, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CountCase {
+    const char* name;
+    const char* count;
+    int lists;
+};
+
+class StoredCount : public testing::TestWithParam<CountCase> {};
+
+TEST_P(StoredCount, DecidesHowManyListsAreRead) {
+    const CountCase& c = GetParam();
+    ListsSheet sheet(ini("", QByteArray("Count=") + c.count + "\r\nLast=0\r\nName1=a\r\nName2=b\r\n"));
+    TMainForm& form = sheet.start();
+    EXPECT_EQ(sheet.listCount(), c.lists);
+    EXPECT_EQ(form.ButtonMyLists->isEnabled(), c.lists > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredCount,
+                         testing::Values(CountCase{"zero", "0", 0}, CountCase{"negative", "-3", 0},
+                                         CountCase{"word", "two", 0}, CountCase{"hex", "0x2", 2},
+                                         CountCase{"one", "1", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadSettings, MissingListsReadAsDefaults) {
+    ListsSheet sheet(ini("", "Count=3\r\nLast=0\r\nName1=a\r\nHeight1=0123\r\nName2=\r\nHeight2=0000334\r\n"));
+    sheet.start();
+    ASSERT_EQ(sheet.listCount(), 3);
+    EXPECT_EQ(sheet.list(1).mid(0, 7), (QStringList{"a", "0", "1", "2", "3", "", ""}));
+    EXPECT_EQ(sheet.list(2).mid(0, 7), (QStringList{"", "0", "0", "0", "0", "3", "3"}));
+    EXPECT_EQ(sheet.list(3), (QStringList{"???", "0", "", "", "", "", "", "", "", "", "", "", ""}));
+}
+
+TEST(ReadSettings, LastThatNamesNoListFailsAfterTheTableIsRead) {
+    ListsSheet sheet(ini("Left=10\r\nTop=20\r\n", "Count=2\r\nLast=3\r\nName1=a\r\nName2=b\r\n"));
+    TMainForm& form = sheet.start();
+    EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'' is not a valid integer value."});
+    EXPECT_EQ(form.left(), 10);
+    EXPECT_EQ(sheet.listCount(), 2);
+    EXPECT_EQ(form.CurrentList(), "3");
+    EXPECT_TRUE(form.ButtonMyLists->isEnabled());
+    EXPECT_EQ(sheet.heights(), std::vector<int>(6, 0));
+}
+
+TEST(ReadSettings, EmptyLastFailsTheLoad) {
+    ListsSheet sheet(ini("", "Count=1\r\nLast=\r\nName1=a\r\n"));
+    TMainForm& form = sheet.start();
+    EXPECT_EQ(form.CurrentList(), "");
+    EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'' is not a valid integer value."});
+}
+
+TEST(FormClose, FirstRunWritesTheFourKeys) {
+    ListsSheet sheet(QByteArray(), false);
+    TMainForm& form = sheet.start();
+    form.closeForm();
+    EXPECT_EQ(sheet.settings(), "[Form]\r\nLeft=0\r\nTop=0\r\n[DiveLists]\r\nCount=0\r\nLast=0\r\n");
+}
+
+TEST(FormClose, WorkedExampleComesBackByteForByte) {
+    ListsSheet sheet(workedExample());
+    TMainForm& form = sheet.start();
+    form.closeForm();
+    EXPECT_EQ(sheet.settings(), workedExample());
+}
+
+TEST(FormClose, WritesTheWindowWhereTheUserLeftIt) {
+    ListsSheet sheet(workedExample());
+    TMainForm& form = sheet.start();
+    form.move(300, 401);
+    form.closeForm();
+    EXPECT_TRUE(sheet.settings().startsWith("[Form]\r\nLeft=300\r\nTop=401\r\n"));
+}
+
+TEST(FormClose, DeletedListsLeaveTheirOldKeysBehind) {
+    ListsSheet sheet(workedExample());
+    TMainForm& form = sheet.start();
+    // What the lists dialog leaves after list 1 was deleted.
+    for (int c = 0; c < 13; ++c) form.DiveLists->setCell(c, 1, form.DiveLists->cell(c, 2));
+    form.DiveLists->setRowCount(2);
+    form.setCurrentList("0");
+    form.closeForm();
+    EXPECT_EQ(sheet.settings(),
+              "[Form]\r\nLeft=212\r\nTop=96\r\n[DiveLists]\r\nCount=1\r\nLast=0\r\n"
+              "Name1=Platform final\r\nHeight1=001122\r\nDive1-1=5253C\r\nDive1-2=5253B\r\nDive1-3=\r\n"
+              "Dive1-4=\r\nDive1-5=\r\nDive1-6=\r\n"
+              "Name2=Platform final\r\nHeight2=001122\r\nDive2-1=5253C\r\nDive2-2=5253B\r\nDive2-3=\r\n"
+              "Dive2-4=\r\nDive2-5=\r\nDive2-6=\r\n");
+}
+
+TEST(FormClose, ReadValuesComeBackInTheirWrittenForm) {
+    ListsSheet sheet(ini("Left=0x64\r\nTop=$20\r\n", "Count=+1\r\nLast=007\r\nHeight1=0000334\r\n"));
+    TMainForm& form = sheet.start();
+    form.closeForm();
+    const QByteArray written = sheet.settings();
+    EXPECT_TRUE(written.contains("Left=100\r\nTop=32\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("Count=1\r\nLast=007\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("Height1=000033\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("Name1=???\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("Dive1-6=\r\n")) << written.constData();
+}
+
+TEST(FormClose, FailedWriteKeepsTheWindowOpenAndALaterCloseSucceeds) {
+    ListsSheet sheet(QByteArray(), false);
+    TMainForm& form = sheet.start();
+    ASSERT_TRUE(QDir(sheet.dir.path()).mkdir("Tarnholt.Ini"));  // fails as root too
+    form.closeForm();
+    const QString name = QDir::toNativeSeparators(sheet.dir.path()) + "/Tarnholt.Ini";
+    EXPECT_EQ(sheet.dialogs->errors(), QStringList{"Unable to write to " + name + "."});
+    EXPECT_FALSE(platform::Application::instance().terminated());
+
+    ASSERT_TRUE(QDir(sheet.dir.path()).rmdir("Tarnholt.Ini"));
+    form.closeForm();
+    EXPECT_EQ(sheet.dialogs->errors().size(), 1);
+    EXPECT_TRUE(platform::Application::instance().terminated());
+    EXPECT_TRUE(sheet.settings().startsWith("[Form]"));
+}
+
+// A catalogue that exists but cannot be read stops the first show before the
+// settings are read: the close must not throw the stored lists away.
+TEST(FormClose, BrokenStartKeepsTheStoredListsAndAddsNewOnes) {
+    ListsSheet sheet(workedExample(), true, QByteArray());
+    ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
+    TMainForm& form = sheet.start();
+    ASSERT_EQ(sheet.dialogs->errors().size(), 1);
+    EXPECT_EQ(form.left(), 398);
+    EXPECT_EQ(form.top(), 143);
+    EXPECT_EQ(form.Dive[1]->text(), "5253C");
+
+    sheet.dialogs->queueInput(QStringLiteral("Fresh"));
+    form.LMDSimpleLabel3Click(form.ButtonSave);
+    form.closeForm();
+    const QByteArray written = sheet.settings();
+    EXPECT_TRUE(written.contains("Left=398\r\nTop=143\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("Count=3\r\nLast=3\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("Name1=Practice 10m\r\nHeight1=000000\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("Name2=Platform final\r\nHeight2=001122\r\n")) << written.constData();
+    // No height was chosen in any row: each is stored as one digit that loads as none.
+    EXPECT_TRUE(written.contains("Name3=Fresh\r\nHeight3=999999\r\nDive3-1=5253C\r\n")) << written.constData();
+}
+
+TEST(FormClose, BrokenStartWithNothingNewKeepsTheFileAsItWas) {
+    ListsSheet sheet(workedExample(), true, QByteArray());
+    ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
+    TMainForm& form = sheet.start();
+    form.closeForm();
+    QByteArray expected = workedExample();
+    expected.replace("Left=212\r\nTop=96", "Left=398\r\nTop=143");
+    EXPECT_EQ(sheet.settings(), expected);
+}
+
+TEST(FormClose, SettingsFollowTheStartFolderNotTheCurrentDirectory) {
+    ListsSheet sheet(QByteArray(), false);
+    TMainForm& form = sheet.start();
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    form.closeForm();
+    EXPECT_FALSE(sheet.settings().isEmpty());
+    EXPECT_FALSE(QFile::exists(elsewhere.filePath("Tarnholt.Ini")));
+}
