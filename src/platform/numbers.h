@@ -14,8 +14,9 @@ QChar decimalSeparator();
 // Tests set a separator here; nullopt goes back to the user's locale.
 void overrideDecimalSeparator(std::optional<QChar> separator);
 
-// Optional code-32 blanks, optional sign, digits, optional separator and digits,
-// optional exponent, optional code-32 blanks. Throws EConvertError otherwise.
+// Optional code-32 blanks, optional sign, digits, optional separator and digits
+// (".5" and "5." both read; at least one digit), optional exponent with at least
+// one digit, optional code-32 blanks. Throws EConvertError otherwise.
 long double strToFloat(const QString& text);
 std::optional<long double> tryStrToFloat(const QString& text);
 

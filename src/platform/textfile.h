@@ -25,11 +25,19 @@ public:
 
     // Test seam: a read or end test fails with this code from the next call on.
     void failNextWith(int code) { failCode_ = code; }
+    // Test seam: reading line lineNumber (from 1) fails with this code; end tests do not.
+    void failLineWith(int lineNumber, int code) {
+        failLine_ = lineNumber;
+        failLineCode_ = code;
+    }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int failCode_ = 0;
+    int failLine_ = 0;
+    int failLineCode_ = 0;
+    int linesRead_ = 0;
 };
 
 // True for a regular file (or a link to one) of that name; false for a folder.

@@ -8,6 +8,7 @@
 
 namespace platform {
 class Dialogs;
+class TextFileReader;
 }
 
 struct TDDRecord {
@@ -53,3 +54,7 @@ private:
 // file message through dialogs; I/O errors raised as EInOutError with the entries
 // read so far kept.
 void LoadCatalogue(Catalogue& catalogue, const QString& startDir, platform::Dialogs& dialogs);
+
+// The reading part of LoadCatalogue on a file already open: drops the two head
+// lines and appends every further line as an entry. Does not close the file.
+void ReadCatalogue(Catalogue& catalogue, platform::TextFileReader& file, platform::Dialogs& dialogs);

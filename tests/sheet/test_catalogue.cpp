@@ -1,0 +1,276 @@
+#include <QFile>
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/textfile.h"
+#include "sheet/catalogue.h"
+#include "test_support.h"
+
+using namespace platform;
+
+namespace {
+
+const QString kMissingMessage = QStringLiteral(
+    "Could not find the DD List\rPlease make sure you have run the installation\rand that file DD.YVT  "
+    "exists.");
+
+// A line with each text put at its 1-based position, blanks between.
+QByteArray at(std::initializer_list<std::pair<int, QByteArray>> parts) {
+    QByteArray line;
+    for (const auto& [position, text] : parts) {
+        if (line.size() < position - 1) line.append(QByteArray(position - 1 - line.size(), ' '));
+        line.append(text);
+    }
+    return line;
+}
+
+QByteArray entry(const QByteArray& code, const QByteArray& dd1, const QByteArray& dd3, const QByteArray& dd10,
+                 const QByteArray& dd5, const QByteArray& dd75) {
+    return at({{10, code}, {19, dd1}, {23, dd3}, {28, dd10}, {32, dd5}, {36, dd75}});
+}
+
+QByteArray head() { return "Dive catalogue\r\nCode and D.D. by height\r\n"; }
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QStringList codes(const Catalogue& catalogue) {
+    QStringList list;
+    for (int i = 1; i <= catalogue.DDCount(); ++i) list << catalogue.entry(i).Code;
+    return list;
+}
+
+// DD.YVT in a fresh start folder, loaded as the first show does.
+struct Loaded {
+    ScopedStartDir dir;
+    ScriptedDialogs dialogs;
+    Catalogue catalogue;
+
+    void load(const QByteArray& bytes) {
+        writeFile(dir.file("DD.YVT"), bytes);
+        LoadCatalogue(catalogue, dir.path(), dialogs);
+    }
+};
+
+}  // namespace
+
+TEST(Catalogue, FieldPositions) {
+    const QByteArray full = at({{1, "123456789"},
+                                {10, "5253B "},
+                                {16, "abc"},
+                                {19, "3.1"},
+                                {22, "|"},
+                                {23, "3.2"},
+                                {26, "||"},
+                                {28, "3.3"},
+                                {31, "|"},
+                                {32, "3.4"},
+                                {35, "|"},
+                                {36, "3.5"},
+                                {39, "|"},
+                                {40, "XYZ"},
+                                {43, "|"},
+                                {44, "Back 2\xBD Somersaults           "},
+                                {74, "|"},
+                                {75, "1\xBD Twists Pike                "},
+                                {105, "not read"}});
+    const struct {
+        const char* name;
+        QByteArray line;
+        TDDRecord expected;  // Code, DDX, DD1m, DD3m, DD10m, DD5m, DD7_5m, Text1, Text2
+    } cases[] = {
+        {"every field",
+         full,
+         {"5253B", "XYZ", "3.1", "3.2", "3.3", "3.4", "3.5",
+          QString::fromLatin1("Back 2\xBD Somersaults           "),
+          QString::fromLatin1("1\xBD Twists Pike                ")}},
+        {"line of 20 characters", at({{10, "101A"}, {19, "1."}}), {"101A", "", "1.", "", "", "", "", "", ""}},
+        {"code with blanks around", at({{10, " 105B "}}), {"105B", "", "", "", "", "", "", "", ""}},
+        {"code with control characters around",
+         at({{10, "\t105B\x01"}}),
+         {"105B", "", "", "", "", "", "", "", ""}},
+        {"code running past position 15", at({{10, "5253BXYZ"}}), {"5253BX", "", "", "", "", "", "", "", ""}},
+        {"blanks in the D.D. fields kept",
+         entry("101A", " .5", "   ", " 2 ", "1. ", "1.5"),
+         {"101A", "", " .5", "   ", " 2 ", "1. ", "1.5", "", ""}},
+        {"text cut short by the line end",
+         at({{44, "Forward"}}),
+         {"", "   ", "   ", "   ", "   ", "   ", "   ", "Forward", ""}},
+        {"empty line", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDDRecord r = Catalogue::parseLine(c.line);
+        EXPECT_EQ(r.Code, c.expected.Code);
+        EXPECT_EQ(r.DDX, c.expected.DDX);
+        EXPECT_EQ(r.DD1m, c.expected.DD1m);
+        EXPECT_EQ(r.DD3m, c.expected.DD3m);
+        EXPECT_EQ(r.DD10m, c.expected.DD10m);
+        EXPECT_EQ(r.DD5m, c.expected.DD5m);
+        EXPECT_EQ(r.DD7_5m, c.expected.DD7_5m);
+        EXPECT_EQ(r.Text1, c.expected.Text1);
+        EXPECT_EQ(r.Text2, c.expected.Text2);
+    }
+}
+
+TEST(Catalogue, EntriesByLine) {
+    const QByteArray a = entry("101A", "1.4", "1.6", "1.6", "1.4", "1.6");
+    const QByteArray b = entry("5253B", "3.6", "3.4", "3.3", "3.6", "3.4");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList codes;
+    } cases[] = {
+        {"empty file", "", {}},
+        {"one head line", "Dive catalogue\r\n", {}},
+        {"head only", head(), {}},
+        {"entry-like head dropped", a + "\r\n" + b + "\r\n", {}},
+        {"CR LF ends", head() + a + "\r\n" + b + "\r\n", {"101A", "5253B"}},
+        {"CR ends", "h1\rh2\r" + a + "\r" + b + "\r", {"101A", "5253B"}},
+        {"LF ends make one head line", "h1\nh2\n" + a + "\n" + b + "\n", {}},
+        {"last line without end", head() + a + "\r\n" + b, {"101A", "5253B"}},
+        {"blank line after the head", head() + "\r\n" + a, {"", "101A"}},
+        {"extra empty line at the end", head() + a + "\r\n\r\n", {"101A", ""}},
+        {"Ctrl-Z inside an entry", head() + a + "\r\n" + b.left(13) + "\x1A" + b.mid(13), {"101A", "5253"}},
+        {"same code twice kept in order", head() + a + "\r\n" + a + "\r\n", {"101A", "101A"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded l;
+        l.load(c.bytes);
+        EXPECT_EQ(codes(l.catalogue), c.codes);
+        EXPECT_TRUE(l.dialogs.shown.empty());
+    }
+}
+
+TEST(Catalogue, MissingFileIsToldOnce) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder named DD.YVT" : "no file");
+        ScopedStartDir dir;
+        if (folder) QDir(dir.path()).mkdir(QStringLiteral("DD.YVT"));
+        ScriptedDialogs dialogs;
+        Catalogue catalogue;
+        catalogue.append();
+        LoadCatalogue(catalogue, dir.path(), dialogs);
+        EXPECT_EQ(catalogue.DDCount(), 0);
+        EXPECT_EQ(dialogs.messages(), QStringList{kMissingMessage});
+        EXPECT_EQ(kMissingMessage.size(), 103);
+        EXPECT_EQ(catalogue.lookup(QStringLiteral("101A"), 0), nullptr);
+    }
+}
+
+TEST(Catalogue, LookupTakesTheLastMatchingEntry) {
+    Loaded l;
+    l.load(head() + entry("101A", "1.4", "1.6", "1.7", "1.5", "1.8") + "\r\n" +
+           entry("105B", "2.6", "2.4", "2.3", "2.6", "2.4") + "\r\n" + entry("105B", "", "2.5", "", "", "") +
+           "\r\n" + entry("abcd", "1.1", "1.1", "1.1", "1.1", "1.1") + "\r\n");
+    const struct {
+        const char* code;
+        int height;
+        const char* dd;  // nullptr: nothing found
+    } cases[] = {
+        {"101A", 0, "1.7"},    {"101A", 1, "1.8"},    {"101A", 2, "1.5"},   {"101A", 3, "1.6"},
+        {"101A", 4, "1.4"},    {"101A", -1, nullptr}, {"101A", 5, nullptr}, {"105B", 3, "2.5"},
+        {"105B", 4, "   "},  // the later line decides, even blank
+        {"105B", 0, "   "},    {"ABCD", 0, nullptr},  {"abcd", 0, "1.1"},   {"101", 0, nullptr},
+        {"101A ", 0, nullptr}, {"9999", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString* found = l.catalogue.lookup(QString::fromLatin1(c.code), c.height);
+        SCOPED_TRACE(std::string(c.code) + " at " + std::to_string(c.height));
+        if (!c.dd) {
+            EXPECT_EQ(found, nullptr);
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(*found, QString::fromLatin1(c.dd));
+        }
+    }
+}
+
+TEST(Catalogue, GrowsPastFiveHundred) {
+    QByteArray bytes = head();
+    for (int i = 1; i <= 600; ++i)
+        bytes += entry(QByteArray::number(1000 + i) + "B", "1.0", "2.0", "3.0", "4.0", "5.0") + "\r\n";
+    Loaded l;
+    l.load(bytes);
+    EXPECT_EQ(l.catalogue.DDCount(), 600);
+    ASSERT_NE(l.catalogue.lookup(QStringLiteral("1600B"), 0), nullptr);
+    EXPECT_EQ(*l.catalogue.lookup(QStringLiteral("1600B"), 0), "3.0");
+    EXPECT_TRUE(l.dialogs.shown.empty());
+}
+
+TEST(Catalogue, StopsAtTheLimitAndSaysSoOnce) {
+    for (const int lines :
+         {Catalogue::kMaxEntries, Catalogue::kMaxEntries + 1, Catalogue::kMaxEntries + 50}) {
+        SCOPED_TRACE(lines);
+        QByteArray bytes = head();
+        for (int i = 0; i < lines; ++i) bytes += "\r\n";
+        Loaded l;
+        l.load(bytes);
+        EXPECT_EQ(l.catalogue.DDCount(), Catalogue::kMaxEntries);
+        if (lines == Catalogue::kMaxEntries) {
+            EXPECT_TRUE(l.dialogs.shown.empty());
+        } else {
+            EXPECT_EQ(
+                l.dialogs.messages(),
+                QStringList{QStringLiteral("The dive catalogue DD.YVT holds more than 100000 dives; only "
+                                           "the first 100000 were read.")});
+        }
+    }
+}
+
+TEST(Catalogue, FailedLineReadLeavesACountedEmptyEntry) {
+    ScopedStartDir dir;
+    writeFile(dir.file("DD.YVT"), head() + entry("101A", "1.4", "1.6", "1.6", "1.4", "1.6") + "\r\n" +
+                                      entry("101B", "1.3", "1.5", "1.5", "1.3", "1.5") + "\r\n");
+    ScriptedDialogs dialogs;
+    Catalogue catalogue;
+    TextFileReader file(QStringLiteral("DD.YVT"));
+    file.failLineWith(4, 32);  // the second entry
+    try {
+        ReadCatalogue(catalogue, file, dialogs);
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.code(), 32);
+        EXPECT_EQ(e.message(), "I/O error 32");
+    }
+    ASSERT_EQ(catalogue.DDCount(), 2);
+    EXPECT_EQ(catalogue.entry(1).Code, "101A");
+    EXPECT_EQ(catalogue.entry(2).Code, "");
+    EXPECT_EQ(catalogue.entry(2).DD1m, "");
+    EXPECT_NE(catalogue.lookup(QStringLiteral("101A"), 4), nullptr);
+}
+
+TEST(Catalogue, FailedEndTestKeepsTheEntriesRead) {
+    ScopedStartDir dir;
+    writeFile(dir.file("DD.YVT"), head() + entry("101A", "1.4", "1.6", "1.6", "1.4", "1.6") + "\r\n");
+    ScriptedDialogs dialogs;
+    Catalogue catalogue;
+    TextFileReader file(QStringLiteral("DD.YVT"));
+    file.failNextWith(5);
+    EXPECT_THROW(ReadCatalogue(catalogue, file, dialogs), EInOutError);
+    EXPECT_EQ(catalogue.DDCount(), 0);
+}
+
+// The existence test uses the start folder, the opening the current directory:
+// a folder named DD.YVT in the current directory fails to open, even as root.
+TEST(Catalogue, OpeningFailureRaisesTheIOError) {
+    ScopedStartDir current;
+    QDir(current.path()).mkdir(QStringLiteral("DD.YVT"));
+    QTemporaryDir start;
+    writeFile(QDir(start.path()).filePath("DD.YVT"), head());
+    ScriptedDialogs dialogs;
+    Catalogue catalogue;
+    try {
+        LoadCatalogue(catalogue, start.path(), dialogs);
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.code(), 5);
+        EXPECT_EQ(e.message(), "File access denied");
+    }
+    EXPECT_EQ(catalogue.DDCount(), 0);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
