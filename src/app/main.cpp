@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<TMyDiveLists> lists;
     const int created = platform::Application::guarded([&] {
         mainForm = std::make_unique<TMainForm>();
-        lists = std::make_unique<TMyDiveLists>();
+        // Owned by the main window in the window system's eyes, so it stays above it.
+        lists = std::make_unique<TMyDiveLists>(mainForm.get());
         mainForm->setListsDialog(lists.get());
         return 0;
     });

@@ -30,7 +30,8 @@ TEST_P(LoadAtStart, PutsTheCurrentListIntoTheSheet) {
     EXPECT_EQ(sheet.heights(), c.heights);
     EXPECT_EQ(sheet.codes(), c.codes);
     EXPECT_EQ(sheet.dialogs->errors(), c.errors);
-    EXPECT_EQ(sheet.form->CurrentList(), QString::fromLatin1(c.last));  // never changed by a load
+    // Never changed by a load; quotes in the file keep the blanks of a value.
+    EXPECT_EQ(sheet.form->CurrentList(), QString::fromLatin1(c.last).remove(QLatin1Char('"')));
 }
 
 const QStringList kEmpty(6, QString());
@@ -43,9 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"none", "0", "000000", std::vector<int>(6, 0), kEmpty, {}},
         LoadCase{"springboard", "1", "000000", std::vector<int>(6, 3), kList1, {}},
         LoadCase{"leadingZeros", "002", "012340", {0, 1, 2, 3, 4, 0}, kList2, {}},
-        LoadCase{"leadingBlank", " 2", "000000", std::vector<int>(6, 0), kList2, {}},
+        LoadCase{"leadingBlank", "\" 2\"", "000000", std::vector<int>(6, 0), kList2, {}},
         LoadCase{"hex", "$2", "000000", std::vector<int>(6, 0), kList2, {}},
-        LoadCase{"trailingBlank", "2 ", "000000", std::vector<int>(6, 0), kEmpty,
+        LoadCase{"trailingBlank", "\"2 \"", "000000", std::vector<int>(6, 0), kEmpty,
                  {"'2 ' is not a valid integer value."}},
         LoadCase{"word", "two", "000000", std::vector<int>(6, 0), kEmpty, {"'two' is not a valid integer value."}},
         LoadCase{"negative", "-1", "000000", std::vector<int>(6, 0), kEmpty, {"List index out of bounds (-1)"}},
