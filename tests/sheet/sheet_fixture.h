@@ -1,0 +1,195 @@
+// A main window after its first show, started in a temporary folder that holds a
+// small catalogue, with scripted boxes; plus the geometry of the score grid and
+// the input helpers the sheet tests share.
+#pragma once
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "sheet/main_form.h"
+#include "test_support.h"
+
+namespace sheet_test {
+
+// One catalogue entry; the D.D. fields are given in height-index order and are
+// written into their 3-character columns (1m 19-21, 3m 23-25, 10m 28-30, 5m 32-34,
+// 7.5m 36-38), padded with blanks.
+struct Entry {
+    const char* code;
+    const char* m10 = "";
+    const char* m7_5 = "";
+    const char* m5 = "";
+    const char* m3 = "";
+    const char* m1 = "";
+};
+
+inline QByteArray catalogueLine(const Entry& e) {
+    QByteArray line(38, ' ');
+    const auto put = [&line](int position, const char* text) {
+        const QByteArray t(text);
+        line.replace(position - 1, t.size(), t);
+    };
+    put(10, e.code);
+    put(19, e.m1);
+    put(23, e.m3);
+    put(28, e.m10);
+    put(32, e.m5);
+    put(36, e.m7_5);
+    return line;
+}
+
+inline QByteArray catalogueFile(std::initializer_list<Entry> entries) {
+    QByteArray file = "Test catalogue\r\n         Code     1m  3m   10m 5m  7.5\r\n";
+    for (const Entry& e : entries) file += catalogueLine(e) + "\r\n";
+    return file;
+}
+
+// The catalogue the sheet tests share. Each code the tests look up has its own
+// D.D., so a shown D.D. tells which entry was found.
+inline QByteArray sharedCatalogue() {
+    return catalogueFile({
+        {"5253C", "3.0", "2.7", "2.5", "2.3", "2.1"},
+        {"5253", "2.8", "2.6", "2.4", "2.2", "2.0"},
+        {"105A", "2.1"},
+        {"107B", "2.7"},
+        {"6243D", "2.9"},
+        {"5A3/", "1.3"},
+        {"5A3A", "1.4"},
+        {"1C1-", "1.5"},
+        {"525A", "1.6"},
+        {"5253A", "1.7"},
+        {"5C253", "1.8"},
+        {"401b", "3.3"},
+        {"5253CX", "3.4"},
+        {"DUP1", "2.0", "", "", "2.2"},
+        {"DUP1", "", "", "", "1.0"},
+        {"DUP2", "2.0"},
+        {"DUP2", "3.1"},
+        {"DD20", "2.0"},
+        {"DD35", ".35"},
+        {"DD3P", "3. "},
+        {"DD3B", " 3 "},
+        {"DDBL", "   "},
+        {"DD2B", " 25"},
+        {"DDTA", "\t25"},
+        {"DDTB", "25\t"},
+        {"DDAB", "ABC"},
+        {"DDBB", "ABC"},
+        {"DC20", "2,0"},
+        {"DC41", "4,1"},
+        {"DC40", "4,0"},
+        {"DP41", "4.1"},
+        {"DP40", "4.0"},
+        {"ERRC", "2.0", "2.0", "2.0", "ABC", "2.0"},
+    });
+}
+
+// The score grid's cells as the sheet lays them out: columns 40, 50, 39 and
+// 18 × 33 pixels wide, rows 21 high, a 1-pixel line after every cell.
+inline int colWidthOf(int col) { return col == 0 ? 40 : col == 1 ? 50 : col == 2 ? 39 : 33; }
+inline QRect cellBox(int col, int row) {
+    int left = 0;
+    for (int c = 0; c < col; ++c) left += colWidthOf(c) + 1;
+    return QRect(left, row * 22, colWidthOf(col), 21);
+}
+
+using Cell = std::pair<int, int>;  // column, row
+
+class Sheet {
+public:
+    // catalogue: the DD.YVT to put into the start folder, none when nullopt.
+    explicit Sheet(std::optional<QByteArray> catalogue = sharedCatalogue(),
+                   std::optional<QByteArray> settings = std::nullopt) {
+        if (catalogue) writeFile(QStringLiteral("DD.YVT"), *catalogue);
+        if (settings) writeFile(QStringLiteral("Tarnholt.Ini"), *settings);
+        form = std::make_unique<TMainForm>();
+        form->showForm();
+        form->activateWindow();
+        activeWindowReached = QTest::qWaitForWindowActive(form.get());
+    }
+
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(dir.file(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            ADD_FAILURE() << "cannot write " << name.toStdString();
+    }
+
+    platform::EditBox* dive(int row) const { return form->DiveRows[row].Dive; }
+    platform::DropDownList* height(int row) const { return form->DiveRows[row].Platform; }
+    platform::StringGrid* grid() const { return form->DiveGrid; }
+    QString cell(int col, int row) const { return form->DiveGrid->cell(col, row); }
+    QString dd(int row) const { return cell(3, row); }
+    QString total() const { return form->TotPoints->caption(); }
+
+    // Award cells 4 to 20 of a row, joined by "|".
+    QString awards(int row) const {
+        QStringList out;
+        for (int c = 4; c <= 20; ++c) out << cell(c, row);
+        return out.join(QLatin1Char('|'));
+    }
+    static QString noAwards() { return QStringList(17, QString()).join(QLatin1Char('|')); }
+
+    // The heights of rows 1 to 6 without firing anything, then the code of each
+    // row that has one (which refreshes that row as a user's change would).
+    void setRows(std::initializer_list<int> heights, std::initializer_list<const char*> codes = {}) {
+        int r = 1;
+        for (int h : heights) height(r++)->setItemIndex(h);
+        r = 1;
+        for (const char* c : codes) dive(r++)->setText(QString::fromLatin1(c));
+    }
+
+    std::set<Cell> picks() const {
+        std::set<Cell> out;
+        for (int c = 4; c <= 20; ++c)
+            for (int r = 1; r <= 6; ++r)
+                if (form->Picked[c][r]) out.insert({c, r});
+        return out;
+    }
+    Cell current() const { return {grid()->col(), grid()->row()}; }
+
+    void click(int col, int row, Qt::MouseButton button = Qt::LeftButton) const {
+        QTest::mouseClick(grid(), button, {}, cellBox(col, row).center());
+    }
+    // As the window system delivers a double-click: press, release, double-click, release.
+    void doubleClick(int col, int row) const {
+        const QPoint p = cellBox(col, row).center();
+        QTest::mouseClick(grid(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(grid(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(grid(), Qt::LeftButton, {}, p);
+    }
+    // Left press on the first cell, a move over each further one, release on the last.
+    void drag(const std::vector<Cell>& path) const {
+        QTest::mousePress(grid(), Qt::LeftButton, {},
+                          cellBox(path.front().first, path.front().second).center());
+        for (size_t i = 1; i < path.size(); ++i)
+            QTest::mouseMove(grid(), cellBox(path[i].first, path[i].second).center());
+        QTest::mouseRelease(grid(), Qt::LeftButton, {},
+                            cellBox(path.back().first, path.back().second).center());
+    }
+    // One notch; down when steps is negative, as the wheel reports it.
+    void wheel(int steps) const {
+        const QPoint p = cellBox(10, 3).center();
+        QWheelEvent event(p, grid()->mapToGlobal(p), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid(), &event);
+    }
+
+    // The grid as it paints now.
+    QImage gridImage() const { return grid()->grab().toImage(); }
+
+    ScopedStartDir dir;
+    ScopedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+    bool activeWindowReached = false;
+};
+
+}  // namespace sheet_test
