@@ -1,8 +1,9 @@
 // A string grid that paints itself: a cell store, column widths and row heights,
-// fixed rows, grid lines, the owner-draw event on a canvas whose colours persist,
-// and the current cell with the select-cell question before every move (press,
-// drag, auto-repeat timer, keys, wheel, code). Row-select mode and the grid's own
-// drawing serve the lists dialog.
+// fixed rows and columns, grid lines, the owner-draw event on a canvas whose colours
+// persist, and the current cell with the select-cell question before every move
+// (press, drag, auto-repeat timer, keys, wheel, code). Row-select mode and the
+// grid's own drawing serve the lists dialog. Editing, range selection and sizing
+// by the user are not offered.
 #pragma once
 
 #include "control.h"
@@ -50,22 +51,27 @@ public:
     int colCount() const { return colCount_; }
     void setColCount(int count);
     int rowCount() const { return rowCount_; }
-    void setRowCount(int count);  // never below 1; lowering keeps the cells' texts
+    // Never below 1. Lowering keeps the cells' texts; a current row that no longer
+    // exists moves to the new last row without asking.
+    void setRowCount(int count);
     int fixedRows() const { return fixedRows_; }
     void setFixedRows(int rows);
     int fixedCols() const { return fixedCols_; }
     void setFixedCols(int cols);
 
     int defaultColWidth() const { return defaultColWidth_; }
+    // Resets every column to the new width.
     void setDefaultColWidth(int width);
     int defaultRowHeight() const { return defaultRowHeight_; }
+    // Resets every row to the new height.
     void setDefaultRowHeight(int height);
     int colWidth(int col) const;
     void setColWidth(int col, int width);
     int rowHeight(int row) const;
     void setRowHeight(int row, int height);
 
-    // A cell never written reads empty; a negative row throws EListError.
+    // A cell never written reads empty, also beyond the row count; a negative row
+    // (or column) throws EListError.
     QString cell(int col, int row) const;
     // Stores the text and asks for that cell to be repainted, even for its own text.
     void setCell(int col, int row, const QString& text);
@@ -76,24 +82,32 @@ public:
     // EInvalidGridOperation.
     void setCol(int col);
     void setRow(int row);
+    // The first scrollable column and row in view.
     int leftCol() const { return leftCol_; }
     int topRow() const { return topRow_; }
 
     bool defaultDrawing() const { return defaultDrawing_; }
-    void setDefaultDrawing(bool on) { defaultDrawing_ = on; }
+    void setDefaultDrawing(bool on);
     bool rowSelect() const { return rowSelect_; }
-    void setRowSelect(bool on) { rowSelect_ = on; }
-    // A sunken 2-pixel edge around the table (the lists dialog's table).
-    void setSunkenBorder(bool on) { sunkenBorder_ = on; }
-    void setBackground(const QColor& colour) { background_ = colour; }
+    void setRowSelect(bool on);
+    // A sunken 2-pixel edge around the table (the lists dialog's table); the cells sit inside it.
+    void setSunkenBorder(bool on);
+    void setBackground(const QColor& colour);
     const QColor& background() const { return background_; }
 
     Canvas& canvas() { return canvas_; }
 
-    // Maps a point in the grid's coordinates to a cell; false outside the cells.
+    // Maps a point in the grid's coordinates to a cell; a point on a grid line
+    // belongs to the cell left of or above it. False outside the cells.
     bool cellAt(const QPoint& point, int& col, int& row) const;
-    // The cell's rectangle (lines excluded) in the grid's coordinates, for the view as it is.
+    // The cell's rectangle (lines excluded) in the grid's coordinates, for the view
+    // as it is; empty when the cell is out of view.
     QRect cellRect(int col, int row) const;
+
+    // One tick of the 60 ms timer that runs while the left button is held after a
+    // press on a cell; public so that tests can step it without waiting.
+    void autoRepeatTick();
+    bool autoRepeating() const { return repeat_.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -103,25 +117,50 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // One column or row as the view shows it: its index, first pixel and size (line excluded).
+    struct Span {
+        int index, start, size;
+    };
+    std::vector<Span> visibleCols() const;
+    std::vector<Span> visibleRows() const;
+    int border() const { return sunkenBorder_ ? 2 : 0; }
+    QRect inside() const;
+    bool isFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
+    // The last column (row) wholly in view, and the pixel after its line.
+    int lastWholeCol(int* boundary = nullptr) const;
+    int lastWholeRow(int* boundary = nullptr) const;
+    int maxLeftCol() const;
+    int maxTopRow() const;
+
     // Asks the select-cell question and moves the current cell when accepted.
     bool moveCurrent(int col, int row);
+    // Asks for a different cell under the pointer while the left button is held.
+    void dragTo(const QPoint& point);
+    void endDrag();
+    // Moves the view so that the current cell is wholly in view.
     void scrollIntoView();
+    void setView(int leftCol, int topRow);
     void invalidateCell(int col, int row);
-    void autoRepeat();
+    void invalidateCurrent();
+    void drawCellDefault(QPainter& painter, int col, int row, const QRect& rect, GridDrawState state);
 
     int colCount_ = 5, rowCount_ = 5, fixedRows_ = 1, fixedCols_ = 1;
     int defaultColWidth_ = 64, defaultRowHeight_ = 24;
-    std::vector<int> colWidths_, rowHeights_;
-    std::vector<QStringList> cells_;  // by row; grows, never shrinks
+    std::vector<int> colWidths_, rowHeights_;  // -1: the default
+    std::vector<QStringList> cells_;           // by row; grows, never shrinks
     int col_ = 1, row_ = 1, leftCol_ = 1, topRow_ = 1;
+    bool currentMoved_ = false;  // until then the current cell follows the fixed counts
     bool defaultDrawing_ = true, rowSelect_ = false, sunkenBorder_ = false;
     QColor background_ = Qt::white;
     Canvas canvas_;
     bool dragging_ = false;
     QPoint lastMouse_;
+    int wheelDelta_ = 0;
     QTimer repeat_;
 };
 
