@@ -39,7 +39,8 @@ void TMyDiveLists::BitBtn2Click(QObject*) {
 void TMyDiveLists::BitBtn3Click(QObject*) {
     const bool onlyOne = Dive_Lists->rowCount() == 2;
     for (int r = Dive_Lists->row() + 1; r < Dive_Lists->rowCount(); ++r)
-        for (int c = 0; c < Dive_Lists->colCount(); ++c) Dive_Lists->setCell(c, r - 1, Dive_Lists->cell(c, r));
+        for (int c = 0; c < Dive_Lists->colCount(); ++c)
+            Dive_Lists->setCell(c, r - 1, Dive_Lists->cell(c, r));
     if (onlyOne) {
         setModalResult(platform::mrNo);
         return;

@@ -14,9 +14,12 @@ void TMainForm::LMDSimpleLabel4Click(QObject*) {
     for (int r = 1; r <= lists; ++r) {
         table->setCell(0, r, DiveLists->cell(0, r));
         const int h = strToInt(DiveLists->cell(1, r));
-        if (h >= 0 && h <= 2) table->setCell(1, r, QStringLiteral("Platform"));
-        else if (h == 3) table->setCell(1, r, QStringLiteral(" 3M"));
-        else if (h == 4) table->setCell(1, r, QStringLiteral("1M"));
+        if (h >= 0 && h <= 2)
+            table->setCell(1, r, QStringLiteral("Platform"));
+        else if (h == 3)
+            table->setCell(1, r, QStringLiteral(" 3M"));
+        else if (h == 4)
+            table->setCell(1, r, QStringLiteral("1M"));
         QString digits;
         for (int k = 1; k <= 6; ++k) {
             table->setCell(k + 1, r, DiveLists->cell(k + 6, r));

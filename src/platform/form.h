@@ -1,15 +1,18 @@
 // A top-level window in the old style: OnCreate/OnShow/OnClose, outer bounds as
 // left/top/width/height, the close path of the main form, and the modal showing
-// with its modal result. The window's controls are the derived class's business.
+// with its modal result and dialog keys. The window's controls are the derived
+// class's business.
 #pragma once
 
 #include "control.h"
 
+#include <QPointer>
+#include <QSize>
 #include <QWidget>
 
-class QEventLoop;
-
 namespace platform {
+
+class BitButton;
 
 enum class CloseAction { None, Hide, Free, Minimize };
 
@@ -17,6 +20,9 @@ using CloseEvent = std::function<void(QObject* sender, CloseAction& action)>;
 
 // Modal results of the old platform.
 enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrNo = 7 };
+
+// Where a modal form goes on its first showing.
+enum class FormPosition { Designed, MainFormCenter };
 
 class Form : public Control<QWidget> {
     Q_OBJECT
@@ -33,6 +39,14 @@ public:
     void setCaption(const QString& caption) { caption_ = caption; }
     const QString& caption() const { return caption_; }
 
+    FormPosition position() const { return position_; }
+    void setPosition(FormPosition position) { position_ = position; }
+
+    // The size of the window with its frame; the client area is what the window
+    // system's frame leaves of it (all of it where there is no frame).
+    void setOuterSize(int width, int height);
+    QSize outerSize() const;
+
     // Makes the form visible: native windows first, then OnShow (errors shown by the
     // default error display), then the window goes on the screen.
     void showForm();
@@ -42,26 +56,40 @@ public:
     // ends its showing with result mrCancel.
     void closeForm();
 
-    // Modal showing: runs the message loop until the modal result is non-zero,
-    // then hides the form and returns the result.
+    // Modal showing: the other windows take no input; messages are handled one
+    // after another until one leaves the modal result non-zero (or the application
+    // ends: mrCancel); then the form is hidden and the result returned.
     int showModal();
     int modalResult() const { return modalResult_; }
     void setModalResult(int result) { modalResult_ = result; }
-    bool showingModal() const { return modalLoop_ != nullptr; }
+    bool showingModal() const { return inModal_; }
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // Called before the first showing of a modal form; default: centred on the main form.
-    virtual void placeForFirstShowing();
 
 private:
     bool runClose();
+    void placeForFirstShowing();
+    // Gives the client area what the frame leaves of the outer size, once the frame is known.
+    void fitToOuterSize();
+    QWidget* firstInTabOrder() const;
+    QWidget* focusedControl() const;
+    // The button a key press clicks: Enter the focused button, Esc the Cancel
+    // button, a character the button whose caption marks it.
+    BitButton* dialogKeyButton(const QKeyEvent* key) const;
+    BitButton* acceleratorButton(QChar character) const;
 
     QString caption_;
+    FormPosition position_ = FormPosition::Designed;
+    QSize outerSize_;
+    bool outerFitted_ = false;
     int modalResult_ = mrNone;
-    QEventLoop* modalLoop_ = nullptr;
+    bool inModal_ = false;
     bool shownModalBefore_ = false;
+    QPointer<QWidget> lastFocus_;
     bool closing_ = false;
 };
 

@@ -31,7 +31,10 @@ void TMyDiveLists::buildFromDescription() {
     // A sizable tool window with a small caption bar and no window buttons.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(programFont());
-    resize(470, 263);
+    setPosition(FormPosition::MainFormCenter);
+    // Laid out for a client area of 470 x 263; where the frame differs, the
+    // panels follow whatever client area the outer size leaves.
+    setOuterSize(478, 290);
     onCreate = [this](QObject* s) { FormCreate(s); };
 
     LMDSimplePanel1 = new Panel(this);
