@@ -27,5 +27,7 @@ int main(int argc, char** argv) {
     if (created != 0) return created;
     // Ended from outside (SIGTERM, SIGHUP, the session ending): keep the lists.
     platform::TerminationWatch watch([&] { mainForm->SaveBeforeTermination(); });
-    return app.run();
+    const int code = app.run();
+    if (watch.signalled()) mainForm->SaveBeforeTermination();
+    return code;
 }

@@ -24,7 +24,8 @@ void onTerminationSignal(int) {
 
 }  // namespace
 
-TerminationWatch::TerminationWatch(std::function<void()> save) : save_(std::move(save)) {
+TerminationWatch::TerminationWatch(std::function<void()> saveAtSessionEnd)
+    : save_(std::move(saveAtSessionEnd)) {
     if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
         g_pipe[0] = g_pipe[1] = -1;
     }
@@ -53,8 +54,8 @@ TerminationWatch::~TerminationWatch() {
 void TerminationWatch::onSignal() {
     char byte;
     [[maybe_unused]] const auto got = ::read(g_pipe[1], &byte, 1);
-    if (save_) save_();
-    // Also ends a modal showing that may be running.
+    signalled_ = true;
+    // Ends a modal showing too, so that what it holds is taken back before saving.
     Application::instance().terminate();
 }
 

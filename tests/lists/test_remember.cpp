@@ -9,6 +9,20 @@ namespace {
 
 const char* kPrompt = "Please name this dive list (ex: Pomtar`s 3m List";
 
+// Runs the step once the input box shows, waiting by messages, not by time.
+void whenInputBoxShows(std::function<void(QLineEdit*)> step, int tries = 1000) {
+    QTimer::singleShot(0, qApp, [step = std::move(step), tries]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* edit = modal ? modal->findChild<QLineEdit*>("InputEdit") : nullptr;
+        if (!edit || !modal->isVisible()) {
+            if (tries > 0) whenInputBoxShows(std::move(step), tries - 1);
+            else ADD_FAILURE() << "the input box did not show";
+            return;
+        }
+        step(edit);
+    });
+}
+
 void remember(ListsSheet& sheet, std::optional<QString> answer) {
     sheet.dialogs->queueInput(std::move(answer));
     sheet.form->LMDSimpleLabel3Click(sheet.form->ButtonSave);
@@ -97,9 +111,7 @@ TEST(Remember, ChangesNothingOnTheSheet) {
 // OK on Enter, the default after Esc.
 TEST(InputBox, TakesAtMost255TypedCharactersAndAnswersOnEnter) {
     platform::QtDialogs dialogs;
-    QTimer::singleShot(0, [] {
-        auto* edit = QApplication::activeModalWidget()->findChild<QLineEdit*>("InputEdit");
-        ASSERT_NE(edit, nullptr);
+    whenInputBoxShows([](QLineEdit* edit) {
         EXPECT_EQ(edit->selectedText(), "old");
         QTest::keyClicks(edit, QString(300, QLatin1Char('a')));
         QTest::keyClick(edit, Qt::Key_Return);
@@ -109,9 +121,7 @@ TEST(InputBox, TakesAtMost255TypedCharactersAndAnswersOnEnter) {
 
 TEST(InputBox, EscGivesTheDefaultText) {
     platform::QtDialogs dialogs;
-    QTimer::singleShot(0, [] {
-        auto* edit = QApplication::activeModalWidget()->findChild<QLineEdit*>("InputEdit");
-        ASSERT_NE(edit, nullptr);
+    whenInputBoxShows([](QLineEdit* edit) {
         QTest::keyClicks(edit, "typed");
         QTest::keyClick(edit, Qt::Key_Escape);
     });
@@ -121,9 +131,7 @@ TEST(InputBox, EscGivesTheDefaultText) {
 TEST(InputBox, ShowsALongerDefaultWhole) {
     platform::QtDialogs dialogs;
     const QString longDefault(300, QLatin1Char('d'));
-    QTimer::singleShot(0, [] {
-        auto* edit = QApplication::activeModalWidget()->findChild<QLineEdit*>("InputEdit");
-        ASSERT_NE(edit, nullptr);
+    whenInputBoxShows([](QLineEdit* edit) {
         EXPECT_EQ(edit->text().size(), 300);
         QTest::keyClick(edit, Qt::Key_Return);
     });
