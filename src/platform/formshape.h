@@ -1,14 +1,19 @@
-// The shaped window component: a frameless form of fixed size whose outline
-// comes from stored rectangles, dragged by whatever part of it is not covered by
-// an enabled control (the window system's move, or a manual one without a
-// window manager).
+// The shaped window component: makes a form frameless, of fixed size, with an
+// outline from stored rectangles, in force from creation. A left press that
+// reaches the form itself, where no enabled control lies directly on the form,
+// drags it (the window system's move, or a manual one without a window
+// manager). What lies on the form is the window description's business.
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <vector>
 
+class QMouseEvent;
 class QWidget;
 
 namespace platform {
@@ -18,17 +23,26 @@ class FormShape : public QObject {
 public:
     // Applies the fixed size and the outline at once; keeps them on every resize.
     FormShape(QWidget* form, QSize fixedSize, std::vector<QRect> outline);
+    ~FormShape() override;
 
-    // The rectangles of an old region data block (32-byte header, 16-byte rectangles).
+    // The rectangles of an old region data block (32-byte header, 16-byte
+    // rectangles, right and bottom exclusive), as inclusive QRects.
     static std::vector<QRect> rectanglesFromRegionData(const QByteArray& data);
+
+    const QRegion& outline() const { return region_; }
+    // True while a manual move (no window manager) follows the mouse.
+    bool movingByHand() const { return manualMove_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* form_;
+    void apply();
+    bool startsDrag(const QMouseEvent* press) const;
+
+    QPointer<QWidget> form_;
     QSize size_;
-    std::vector<QRect> outline_;
+    QRegion region_;
     bool manualMove_ = false;
     QPoint grabOffset_;
 };

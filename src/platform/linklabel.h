@@ -1,7 +1,7 @@
 // A simple label that can act as a link: caption centred in its bounds, its own
 // font and colour, transparent or filled, sunken lettering if asked. As a link it
 // shows the hand pointer and clicks on left-button release; disabled it is greyed
-// and inert. No hover or press effect.
+// and inert. No hover or press effect. What a click does is the handler's business.
 #pragma once
 
 #include "control.h"
@@ -22,9 +22,10 @@ public:
     void setCaption(const QString& caption);  // repaints only when it changes
     void setLink(bool on);                    // hand pointer
     void setFontColor(const QColor& colour);
-    void setFill(const QColor& colour);       // opaque background; default transparent
-    void setSunken(bool on);                  // highlight copy one pixel right and down
-    // Sizes the label to its caption (the old automatic sizing).
+    void setFill(const QColor& colour);  // opaque background; default transparent
+    void setSunken(bool on);             // highlight copy one pixel right and down
+    // Never clips the caption: an unaligned label too small for it grows around
+    // its own centre. Runs on every change of caption, font or lettering.
     void autoSize();
 
 protected:

@@ -1,5 +1,7 @@
-// A flat colour panel; optionally a 1-pixel border with a lowered edge inside it.
-// Aligned children follow its size.
+// A flat colour panel; optionally a border with a 1-pixel lowered edge inside it
+// (shadow colour top and left, highlight bottom and right, from the palette's
+// Dark and Light roles). Aligned children follow its size; what they are is the
+// window description's business.
 #pragma once
 
 #include "control.h"

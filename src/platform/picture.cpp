@@ -5,17 +5,62 @@
 namespace platform {
 
 Picture::Picture(QWidget* parent) : Control<QWidget>(parent) {}
+
 void Picture::setImage(const QImage& image) {
     image_ = image;
-    shown_ = image;
-    if (autoSize_) resize(image.size());
+    prepare();
+    if (autoSize_ && !image_.isNull()) resize(image_.size());
     update();
 }
-void Picture::setTransparent(bool on) { transparent_ = on; update(); }
+
+void Picture::setAutoSize(bool on) {
+    autoSize_ = on;
+    if (autoSize_ && !image_.isNull()) resize(image_.size());
+}
+
+void Picture::setStretch(bool on) {
+    if (on == stretch_) return;
+    stretch_ = on;
+    update();
+}
+
+void Picture::setTransparent(bool on) {
+    if (on == transparent_) return;
+    transparent_ = on;
+    prepare();
+    update();
+}
+
+void Picture::prepare() {
+    scaled_ = QImage();
+    if (image_.isNull()) {
+        shown_ = QImage();
+        return;
+    }
+    if (!transparent_) {
+        shown_ = image_.convertToFormat(QImage::Format_RGB32);
+        return;
+    }
+    shown_ = image_.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = shown_.pixel(0, shown_.height() - 1) | 0xff000000u;
+    for (int y = 0; y < shown_.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shown_.scanLine(y));
+        for (int x = 0; x < shown_.width(); ++x)
+            if ((line[x] | 0xff000000u) == key) line[x] = 0;
+    }
+}
+
 void Picture::paintEvent(QPaintEvent*) {
+    if (shown_.isNull()) return;
     QPainter p(this);
-    if (stretch_) p.drawImage(rect(), shown_);
-    else p.drawImage(0, 0, shown_);
+    if (!stretch_) {
+        p.drawImage(0, 0, shown_);
+        return;
+    }
+    // Nearest pixel, as the old stretching drew: the colours stay the picture's own.
+    if (scaled_.size() != size())
+        scaled_ = shown_.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    p.drawImage(0, 0, scaled_);
 }
 
 }  // namespace platform

@@ -14,18 +14,20 @@ QByteArray load(const char* name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QImage image(const char* name) { return QImage::fromData(load(name)); }
+// Bitmaps and the icon through Qt's own readers; the JPEG is decoded by the
+// platform's libjpeg path, so only its bytes are handed out.
+QImage image(const char* name, const char* format) { return QImage::fromData(load(name), format); }
 
 }  // namespace
 
-QImage rodLeftEnd() { return image("rod-left.bmp"); }
-QImage rodRightEnd() { return image("rod-right.bmp"); }
-QImage rodBody() { return image("rod-body.bmp"); }
+QImage rodLeftEnd() { return image("rod-left.bmp", "BMP"); }
+QImage rodRightEnd() { return image("rod-right.bmp", "BMP"); }
+QImage rodBody() { return image("rod-body.bmp", "BMP"); }
 QByteArray bottomStripJpeg() { return load("bottom-strip.jpg"); }
-QImage programIcon() { return image("icon.png"); }
-QImage glyphOpen() { return image("glyph-open.bmp"); }
-QImage glyphRename() { return image("glyph-rename.bmp"); }
-QImage glyphDelete() { return image("glyph-delete.bmp"); }
-QImage glyphClose() { return image("glyph-close.bmp"); }
+QImage programIcon() { return image("icon.png", "PNG"); }
+QImage glyphOpen() { return image("glyph-open.bmp", "BMP"); }
+QImage glyphRename() { return image("glyph-rename.bmp", "BMP"); }
+QImage glyphDelete() { return image("glyph-delete.bmp", "BMP"); }
+QImage glyphClose() { return image("glyph-close.bmp", "BMP"); }
 
 }  // namespace resources

@@ -8,14 +8,14 @@
 
 namespace resources {
 
-QImage rodLeftEnd();        // Image1 and BL: 20 x 20, 24 bits
-QImage rodRightEnd();       // TR and BR: the mirror image
-QImage rodBody();           // CompetitorTopImage: 126 x 10, 24 bits
+QImage rodLeftEnd();           // Image1 and BL: 20 x 20, 24 bits
+QImage rodRightEnd();          // TR and BR: the mirror image
+QImage rodBody();              // CompetitorTopImage: 126 x 10, 24 bits
 QByteArray bottomStripJpeg();  // CompetitorBottomImage: 250 x 15 baseline JPEG
-QImage programIcon();       // 32 x 32, 16 colours, with transparency
-QImage glyphOpen();         // 16 x 16, one image
-QImage glyphRename();       // 16 x 16, one image
-QImage glyphDelete();       // 36 x 18, two images
-QImage glyphClose();        // 36 x 18, two images
+QImage programIcon();          // 32 x 32, 16 colours, with transparency
+QImage glyphOpen();            // 16 x 16, one image
+QImage glyphRename();          // 16 x 16, one image
+QImage glyphDelete();          // 36 x 18, two images
+QImage glyphClose();           // 36 x 18, two images
 
 }  // namespace resources
