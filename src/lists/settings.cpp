@@ -1,6 +1,7 @@
 #include "sheet/main_form.h"
 
 #include "platform/inifile.h"
+#include "platform/numbers.h"
 
 #include <cstdio>
 
@@ -81,8 +82,11 @@ void TMainForm::FormClose(QObject*, platform::CloseAction&) {
             merged.setRowCount(merged.rowCount() + 1);
             for (int c = 0; c < 13; ++c) merged.setCell(c, merged.rowCount() - 1, DiveLists->cell(c, r));
         }
+        // A list made current in this run moves with its list; with none made
+        // current the stored current list stays.
+        const auto current = platform::numbers::tryStrToInt(last);
         if (last.isEmpty()) last = ini.readString(kLists, QStringLiteral("Last"), QStringLiteral("0"));
-        else if (DiveLists->rowCount() > 1) last = QString::number(last.toInt() + stored);
+        else if (current && *current > 0) last = QString::number(*current + stored);
         table = &merged;
     }
     ini.writeInteger(kForm, QStringLiteral("Left"), left());

@@ -40,6 +40,7 @@ void centreOnScreen(QWidget& box) {
 void runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
             Qt::WindowModality modality) {
     QMessageBox box(icon, caption, withLineBreaks(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);  // a message quotes file contents as they stand
     box.setWindowModality(modality);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
@@ -69,6 +70,7 @@ QString QtDialogs::inputBox(const QString& caption, const QString& prompt,
     dialog.setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(prompt, &dialog);
+    label->setTextFormat(Qt::PlainText);
     auto* edit = new QLineEdit(&dialog);
     edit->setObjectName(QStringLiteral("InputEdit"));
     // Typing and pasting stop at 255 characters; a longer default is shown whole.

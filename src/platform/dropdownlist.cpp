@@ -3,7 +3,9 @@
 #include "dispatch.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 namespace platform {
 
@@ -45,6 +47,11 @@ void DropDownList::keyPressEvent(QKeyEvent* event) {
 }
 
 void DropDownList::wheelEvent(QWheelEvent* event) {
+    // The wheel belongs to the control with the focus, as it did on the old platform.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
     indexChanged_ = false;
     QComboBox::wheelEvent(event);
 }
@@ -67,6 +74,31 @@ bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
             hidePopup();
             event->accept();
             return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched == view() && !listKey_) {
+        // A key that moves in the open list changes the choice at once, as the old
+        // list did, so every step is a change by the user.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            listKey_ = true;
+            QCoreApplication::sendEvent(watched, event);
+            listKey_ = false;
+            const int row = view()->currentIndex().isValid() ? view()->currentIndex().row() : -1;
+            if (row >= 0 && row != currentIndex()) {
+                setCurrentIndex(row);
+                indexChanged_ = false;
+                fire(onChange, this);
+            }
+            return true;
+        }
+        default:
+            break;
         }
     }
     if (event->type() == QEvent::KeyRelease) {

@@ -39,6 +39,7 @@ private:
     // Set by every index change since the user's action began; Qt reports a
     // choice also when the user picks the item already chosen.
     bool indexChanged_ = false;
+    bool listKey_ = false;  // a key being handed on to the open list
 };
 
 }  // namespace platform

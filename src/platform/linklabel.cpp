@@ -45,7 +45,7 @@ void LinkLabel::setSunken(bool on) {
 }
 
 void LinkLabel::autoSize() {
-    if (align() != Align::None || caption_.isEmpty()) return;
+    if (!autoSize_ || align() != Align::None || caption_.isEmpty()) return;
     const QFontMetrics metrics(font());
     // One pixel more for the copy drawn right of and below the caption.
     const int needW = metrics.horizontalAdvance(caption_) + 1;

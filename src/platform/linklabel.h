@@ -25,8 +25,10 @@ public:
     void setFill(const QColor& colour);  // opaque background; default transparent
     void setSunken(bool on);             // highlight copy one pixel right and down
     // Never clips the caption: an unaligned label too small for it grows around
-    // its own centre. Runs on every change of caption, font or lettering.
+    // its own centre. Runs on every change of caption, font or lettering, unless
+    // the label keeps its size (setAutoSize(false)).
     void autoSize();
+    void setAutoSize(bool on) { autoSize_ = on; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +42,7 @@ private:
     QColor fill_;
     bool sunken_ = false;
     bool pressed_ = false;
+    bool autoSize_ = true;
 };
 
 }  // namespace platform

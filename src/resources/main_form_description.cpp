@@ -144,6 +144,7 @@ void TMainForm::buildFromDescription() {
     ButtonMyLists->onClick = [this](QObject* s) { LMDSimpleLabel4Click(s); };
 
     TotPoints = make<LinkLabel>(PanelMenu, "TotPoints", 344, 0, 49, 19);
+    TotPoints->setAutoSize(false);  // keeps 49 x 19 whatever the total
     TotPoints->setCaption(QStringLiteral("0.00"));
     TotPoints->setFill(QColor(255, 255, 0));
     TotPoints->setFont(programFont(true));

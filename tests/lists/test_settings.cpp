@@ -217,6 +217,18 @@ TEST(FormClose, BrokenStartWithNothingNewKeepsTheFileAsItWas) {
     EXPECT_EQ(sheet.settings(), expected);
 }
 
+TEST(FormClose, BrokenStartWithNoListMadeCurrentWritesNone) {
+    ListsSheet sheet(workedExample(), true, QByteArray());
+    ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
+    TMainForm& form = sheet.start();
+    sheet.dialogs->queueInput(QStringLiteral("Fresh"));
+    form.LMDSimpleLabel3Click(form.ButtonSave);
+    form.setCurrentList("0");  // what every showing of the lists dialog but Open leaves
+    form.closeForm();
+    const QByteArray written = sheet.settings();
+    EXPECT_TRUE(written.contains("Count=3\r\nLast=0\r\n")) << written.constData();
+}
+
 TEST(FormClose, SettingsFollowTheStartFolderNotTheCurrentDirectory) {
     ListsSheet sheet(QByteArray(), false);
     TMainForm& form = sheet.start();

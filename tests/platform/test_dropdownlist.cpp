@@ -147,26 +147,33 @@ TEST_F(DropDownListTest, ChoosingInTheOpenListFiresOnlyForAnotherItem) {
     }
 }
 
-TEST_F(DropDownListTest, KeysInTheOpenListThenEnterFireOnce) {
+// Each step of a key in the open list is a change of the choice, as in the old list.
+TEST_F(DropDownListTest, KeysInTheOpenListChooseAtEveryStep) {
     list.setItemIndex(0);
     openList();
     QTest::keyClick(windowHandle(), Qt::Key_Down);
     QTest::keyClick(windowHandle(), Qt::Key_Down);
-    EXPECT_TRUE(chosen.empty());  // moving in the open list is no choice yet
+    EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(list.itemIndex(), 2);
+    QTest::keyClick(windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(chosen, (std::vector<int>{1, 2, 1}));
     QTest::keyClick(windowHandle(), Qt::Key_Return);
     EXPECT_FALSE(list.view()->isVisible());
-    EXPECT_EQ(list.itemIndex(), 2);
-    EXPECT_EQ(chosen, std::vector<int>{2});
+    EXPECT_EQ(list.itemIndex(), 1);
+    EXPECT_EQ(chosen, (std::vector<int>{1, 2, 1}));  // Enter takes what is chosen already
 }
 
-TEST_F(DropDownListTest, EscapeInTheOpenListChoosesNothing) {
+TEST_F(DropDownListTest, EscapeInTheOpenListKeepsTheChoiceMadeInIt) {
     list.setItemIndex(1);
+    openList();
+    QTest::keyClick(windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(list.view()->isVisible());
+    EXPECT_TRUE(chosen.empty());
     openList();
     QTest::keyClick(windowHandle(), Qt::Key_Down);
     QTest::keyClick(windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(list.view()->isVisible());
-    EXPECT_EQ(list.itemIndex(), 1);
-    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(list.itemIndex(), 2);
+    EXPECT_EQ(chosen, std::vector<int>{2});
 }
 
 // Qt's open list takes the press of Enter; its release must still reach the box,
@@ -225,6 +232,19 @@ TEST_F(DropDownListTest, WheelFiresOncePerChangedStep) {
         QApplication::sendEvent(&list, &event);
     }
     EXPECT_EQ(chosen, std::vector<int>({3, 4, 3}));
+}
+
+// The wheel belongs to the focused control: over a list without the focus it changes nothing.
+TEST_F(DropDownListTest, WheelWithoutTheFocusChangesNothing) {
+    list.setItemIndex(2);
+    before.setFocus();
+    ASSERT_FALSE(list.hasFocus());
+    const QPointF at(list.width() / 2.0, list.height() / 2.0);
+    QWheelEvent event(at, list.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&list, &event);
+    EXPECT_EQ(list.itemIndex(), 2);
+    EXPECT_TRUE(chosen.empty());
 }
 
 TEST_F(DropDownListTest, TabPassesTheListBy) {

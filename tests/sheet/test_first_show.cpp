@@ -91,6 +91,9 @@ TEST(FirstShow, Layout) {
     EXPECT_EQ(f.CompetitorTopImage->geometry(), QRect(20, 5, 723, 11));
     EXPECT_EQ(f.TR->left(), 738);
     EXPECT_EQ(f.BR->left(), 738);
+    // The total keeps its box whatever it shows.
+    f.TotPoints->setCaption(QStringLiteral("179820.00"));
+    EXPECT_EQ(f.TotPoints->geometry(), QRect(344, 0, 49, 19));
 }
 
 TEST(FirstShow, CurrentCellWithNothingPicked) {

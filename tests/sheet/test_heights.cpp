@@ -28,14 +28,14 @@ Heights heightsOf(const Sheet& sheet) {
     return out;
 }
 
-// The user's choice in the opened list: F4 opens it, the keys move to the item,
-// Return takes it. The key is not released here, so the Enter walk stays out of it.
+// The user's choice in the opened list: F4 opens it, the pointer rests on the
+// item (keys would choose every height on the way) and Return takes it. The key
+// is not released here, so the Enter walk stays out of it.
 void choose(platform::DropDownList* box, int index) {
     box->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(box, Qt::Key_F4);
     QAbstractItemView* view = box->view();
-    QTest::keyClick(view, Qt::Key_Home);
-    for (int i = 0; i < index; ++i) QTest::keyClick(view, Qt::Key_Down);
+    view->setCurrentIndex(view->model()->index(index, 0));
     QTest::keyPress(view, Qt::Key_Return);
 }
 
@@ -117,6 +117,22 @@ TEST(Heights, ArrowKeysApplyTheRuleAtEveryStep) {
         QTest::keyClick(sheet.height(1), s.key);
         expectRows(sheet, s.expected);
     }
+}
+
+// The keys move the choice in the open list too, one change per step.
+TEST(Heights, ArrowKeysInTheOpenListApplyTheRuleAtEveryStep) {
+    Sheet sheet;
+    ASSERT_TRUE(sheet.activeWindowReached);
+    fillSheet(sheet, {0, 0, 0, 0, 0, 0});
+    platform::DropDownList* box = sheet.height(1);
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_F4);
+    ASSERT_TRUE(box->view()->isVisible());
+    for (int i = 0; i < 3; ++i) QTest::keyClick(box->view(), Qt::Key_Down);
+    expectRows(sheet, {3, 3, 3, 3, 3, 3});
+    QTest::keyClick(box->view(), Qt::Key_Up);
+    QTest::keyPress(box->view(), Qt::Key_Return);
+    expectRows(sheet, {2, 2, 2, 2, 2, 2});
 }
 
 TEST(Heights, EveryChoiceRefreshesAllRows) {
