@@ -100,3 +100,23 @@ TEST(LoadCurrentList, LoadingTheShownListAgainGivesTheSameSheet) {
     EXPECT_EQ(form.DiveGrid->cell(3, 4), dd);
     EXPECT_TRUE(sheet.dialogs->errors().isEmpty());
 }
+
+// A D.D. that does not convert fails in each row's change pass, which goes on to
+// the next box, and again in the refresh of all rows, which ends the load there.
+TEST(LoadCurrentList, UnconvertibleDDFailsTwiceOver) {
+    QByteArray catalogue = smallCatalogue();
+    QByteArray bad(38, ' ');
+    bad.replace(9, 4, "BAD1");
+    bad.replace(27, 3, "x.y");
+    catalogue += bad + "\r\n";
+    const QByteArray settings =
+        "[DiveLists]\r\nCount=1\r\nLast=1\r\nName1=Bad\r\nHeight1=000000\r\n"
+        "Dive1-1=5253B\r\nDive1-2=BAD1\r\nDive1-3=107B\r\nDive1-4=BAD1\r\nDive1-5=\r\nDive1-6=\r\n";
+    ListsSheet sheet(settings, true, catalogue);
+    TMainForm& form = sheet.start();
+    const QString message = "'x.y' is not a valid floating point value.";
+    EXPECT_EQ(sheet.dialogs->errors(), (QStringList{message, message, message}));
+    EXPECT_EQ(sheet.codes(), (QStringList{"5253B", "BAD1", "107B", "BAD1", "", ""}));
+    EXPECT_EQ(form.DiveGrid->cell(3, 2), "x.y");
+    EXPECT_EQ(form.DiveGrid->cell(4, 3), "18.00");
+}
