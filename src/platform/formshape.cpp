@@ -58,6 +58,11 @@ bool FormShape::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress: {
             auto* press = static_cast<QMouseEvent*>(event);
             if (press->button() != Qt::LeftButton || !startsDrag(press)) break;
+            // Qt can hold a stale position for a window placed before the window manager
+            // mapped it; the move it asks the manager for would then jump. The press
+            // itself tells where the window really is.
+            const QPoint origin = press->globalPosition().toPoint() - press->position().toPoint();
+            if (form_->mapToGlobal(QPoint(0, 0)) != origin) form_->move(origin);
             if (QWindow* window = form_->windowHandle(); window && window->startSystemMove()) return true;
             manualMove_ = true;
             grabOffset_ = press->globalPosition().toPoint() - form_->pos();
