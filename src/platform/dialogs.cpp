@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace platform {
 
@@ -29,13 +30,44 @@ QString withLineBreaks(QString text) {
     return text;
 }
 
-void centreOnScreen(QWidget& box) {
-    box.adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+// Keeps a box centred on the screen, its frame included: a window manager tells
+// the frame only once the box is on the screen, so the box is centred again when
+// the frame becomes known (and not after the user moved it).
+class ScreenCentring : public QObject {
+public:
+    explicit ScreenCentring(QWidget& box) : QObject(&box), box_(box) {
+        box.adjustSize();
+        centre();
+        box.installEventFilter(this);
     }
-}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            const QWindow* window = box_.windowHandle();
+            const QMargins frame = window ? window->frameMargins() : QMargins();
+            if (frame != frame_) {
+                frame_ = frame;
+                centre();
+            }
+        }
+        return false;
+    }
+
+private:
+    void centre() {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return;
+        const QSize outer = box_.size().grownBy(frame_);
+        const QPoint topLeft = screen->geometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+        box_.move(topLeft);  // a top-level's position is its frame's
+    }
+
+    QWidget& box_;
+    QMargins frame_;
+};
+
+void centreOnScreen(QWidget& box) { new ScreenCentring(box); }
 
 void runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
             Qt::WindowModality modality) {
