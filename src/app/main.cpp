@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TMyDiveLists> lists;
     const int created = platform::Application::guarded([&] {
         mainForm = std::make_unique<TMainForm>();
-        // Owned by the main window in the window system's eyes, so it stays above it.
-        lists = std::make_unique<TMyDiveLists>(mainForm.get());
+        lists = std::make_unique<TMyDiveLists>();
         mainForm->setListsDialog(lists.get());
         return 0;
     });

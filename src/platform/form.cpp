@@ -84,6 +84,10 @@ void Form::fitToOuterSize() {
     resize(outerSize_.width() - frame.left() - frame.right(),
            outerSize_.height() - frame.top() - frame.bottom());
     outerFitted_ = true;
+    if (placeWhenFitted_) {
+        placeWhenFitted_ = false;
+        placeForFirstShowing();
+    }
 }
 
 void Form::showForm() {
@@ -119,7 +123,8 @@ void Form::closeForm() {
 bool Form::event(QEvent* event) {
     const bool handled = Control<QWidget>::event(event);
     // A window manager tells the frame's size only once the window is on the screen.
-    if (event->type() == QEvent::Move || event->type() == QEvent::Show) fitToOuterSize();
+    if (event->type() == QEvent::Move || event->type() == QEvent::Show || event->type() == QEvent::Paint)
+        fitToOuterSize();
     return handled;
 }
 
@@ -227,6 +232,7 @@ int Form::showModal() {
     setWindowModality(Qt::ApplicationModal);
     if (!shownModalBefore_) {
         winId();
+        placeWhenFitted_ = true;
         fitToOuterSize();
         placeForFirstShowing();
     }

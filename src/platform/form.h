@@ -86,6 +86,7 @@ private:
     FormPosition position_ = FormPosition::Designed;
     QSize outerSize_;
     bool outerFitted_ = false;
+    bool placeWhenFitted_ = false;  // the first showing's place, again once the frame is known
     int modalResult_ = mrNone;
     bool inModal_ = false;
     bool shownModalBefore_ = false;
