@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -63,6 +64,24 @@ Form::Form(QWidget* parent) : Control<QWidget>(parent, Qt::Window) {
     if (!app.mainForm()) app.setMainForm(this);
     // Dialog keys are seen before the focused control gets them, as the old forms did.
     if (qApp) qApp->installEventFilter(this);
+}
+
+QPoint Form::screenPosition() const {
+    const QPoint recorded = frameGeometry().topLeft();
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !isVisible() || !windowHandle()) return recorded;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_setup_t* setup = connection ? xcb_get_setup(connection) : nullptr;
+    if (!setup) return recorded;
+    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, static_cast<xcb_window_t>(winId()), root, 0, 0),
+        nullptr);
+    if (!reply) return recorded;
+    const QMargins frame = windowHandle()->frameMargins();
+    const QPoint where(reply->dst_x - frame.left(), reply->dst_y - frame.top());
+    free(reply);
+    return where;
 }
 
 Form::~Form() {
@@ -143,7 +162,7 @@ void Form::placeForFirstShowing() {
     if (position_ != FormPosition::MainFormCenter) return;
     Form* main = Application::instance().mainForm();
     if (!main || main == this) return;
-    const QRect m = main->frameGeometry();
+    const QRect m(main->screenPosition(), main->frameGeometry().size());
     // Before the window is on the screen its frame may be unknown: the outer size asked for counts.
     const QSize own = outerSize_.isEmpty() ? frameGeometry().size() : outerSize_;
     const int l = m.x() + (m.width() - own.width()) / 2;

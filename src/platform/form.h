@@ -42,6 +42,12 @@ public:
     FormPosition position() const { return position_; }
     void setPosition(FormPosition position) { position_ = position; }
 
+    // The outer top-left corner on the screen. Asked of the window system while the
+    // window is on the screen: under a window manager Qt's own record can lag behind.
+    int left() const { return screenPosition().x(); }
+    int top() const { return screenPosition().y(); }
+    QPoint screenPosition() const;
+
     // The size of the window with its frame; the client area is what the window
     // system's frame leaves of it (all of it where there is no frame).
     void setOuterSize(int width, int height);
