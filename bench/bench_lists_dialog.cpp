@@ -35,7 +35,6 @@ void BM_MyDiveLists(benchmark::State& state) {
     {
         TMainForm form;
         TMyDiveLists dialog;
-        form.setListsDialog(&dialog);
         fillLists(form, lists);
         for (auto _ : state) {
             // The current list is the last one, so the showing also scrolls to it.

@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
     const int created = platform::Application::guarded([&] {
         mainForm = std::make_unique<TMainForm>();
         lists = std::make_unique<TMyDiveLists>();
-        mainForm->setListsDialog(lists.get());
         return 0;
     });
     if (created != 0) return created;

@@ -6,7 +6,7 @@
 using platform::numbers::strToInt;
 
 void TMainForm::LMDSimpleLabel4Click(QObject*) {
-    TMyDiveLists* dialog = MyDiveLists_ ? MyDiveLists_ : MyDiveLists;
+    TMyDiveLists* dialog = MyDiveLists;
     platform::StringGrid* table = dialog->Dive_Lists;
     const int lists = DiveLists->rowCount() - 1;
 

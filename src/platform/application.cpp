@@ -55,7 +55,7 @@ int Application::guarded(const std::function<int()>& body) {
         const auto* own = dynamic_cast<const Exception*>(&error);
         const QString className = own ? QString::fromLatin1(own->className())
                                       : QStringLiteral("Exception");
-        const QString message = own ? own->message() : QString::fromUtf8(error.what());
+        const QString message = messageOf(error);
         const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         // There is no code address to give; the error object's address stands in for it.
         const QString address = QStringLiteral("%1")

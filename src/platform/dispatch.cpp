@@ -6,9 +6,7 @@
 namespace platform {
 
 void showException(const std::exception& error) {
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    const QString message = own ? own->message() : QString::fromUtf8(error.what());
-    Application::instance().dialogs().showError(errorDisplayText(message));
+    Application::instance().dialogs().showError(errorDisplayText(messageOf(error)));
 }
 
 bool dispatch(const std::function<void()>& handler) {

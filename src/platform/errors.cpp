@@ -37,4 +37,9 @@ EInvalidGridOperation::EInvalidGridOperation()
 EIniFileException::EIniFileException(const QString& fileName)
     : Exception(QStringLiteral("Unable to write to %1").arg(fileName)) {}
 
+QString messageOf(const std::exception& error) {
+    if (const auto* own = dynamic_cast<const Exception*>(&error)) return own->message();
+    return QString::fromUtf8(error.what());
+}
+
 }  // namespace platform

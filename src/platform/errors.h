@@ -60,4 +60,7 @@ public:
     const char* className() const override { return "EIniFileException"; }
 };
 
+// The user-facing message of any error: its own message, else what() as UTF-8.
+QString messageOf(const std::exception& error);
+
 }  // namespace platform

@@ -51,7 +51,6 @@ public:
     // The size of the window with its frame; the client area is what the window
     // system's frame leaves of it (all of it where there is no frame).
     void setOuterSize(int width, int height);
-    QSize outerSize() const;
 
     // Makes the form visible: native windows first, then OnShow (errors shown by the
     // default error display), then the window goes on the screen.
@@ -68,7 +67,6 @@ public:
     int showModal();
     int modalResult() const { return modalResult_; }
     void setModalResult(int result) { modalResult_ = result; }
-    bool showingModal() const { return inModal_; }
 
 protected:
     bool event(QEvent* event) override;

@@ -640,6 +640,5 @@ void StringGrid::focusOutEvent(QFocusEvent*) {
     invalidateCurrent();
 }
 
-bool StringGrid::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 }  // namespace platform

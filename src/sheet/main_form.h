@@ -17,8 +17,6 @@
 #include <array>
 #include <memory>
 
-class TMyDiveLists;
-
 struct TDiveRow {
     platform::DropDownList* Platform = nullptr;
     platform::EditBox* Dive = nullptr;
@@ -27,12 +25,10 @@ struct TDiveRow {
 class TMainForm : public platform::Form {
     Q_OBJECT
 public:
-    // Builds the window from its description; lists is the dialog of the run
-    // (may be null in tests that do not need it).
+    // Builds the window from its description. The lists dialog of the run is the
+    // global MyDiveLists.
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
-
-    void setListsDialog(TMyDiveLists* dialog) { MyDiveLists_ = dialog; }
 
     // Controls, in the description's order.
     platform::Panel* PanelMain = nullptr;
@@ -108,7 +104,6 @@ public:
 
 private:
     void buildFromDescription();  // resources/main_form_description.cpp
-    TMyDiveLists* MyDiveLists_ = nullptr;
 };
 
 extern TMainForm* MainForm;

@@ -21,8 +21,8 @@ void TMainForm::UpdateDiveRow(int Row, QString& Code) {
         for (int c = 4; c <= 20; ++c) DiveGrid->setCell(c, Row, QString());
         return;
     }
+    const long double v = platform::numbers::strToFloat(D);  // raises before any award cell
     for (int c = 4; c <= 20; ++c) {
-        const long double v = platform::numbers::strToFloat(D);  // raises before any award cell
         const long double score = v * (c * 0.5L) * 3.0L;
         DiveGrid->setCell(c, Row, platform::numbers::formatFloat("0.00", score));
     }
