@@ -252,6 +252,17 @@ _e2e_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 # make_active WIN: waits for the window manager to give WIN the focus, as it
 # does for a new window; asks for it when it does not come.
+# expect_box_prompt PNG PROMPT: the first text line of the box BOX (geometry in
+# BOX_X/Y/W/H) is as wide as PROMPT drawn in the program's font.
+expect_box_prompt() {
+    local t b l r want
+    check "the box shows the prompt \"$2\" (by its width)"
+    read -r t b l r < <(text_lines "$1" "$BOX_X" "$BOX_Y" "$BOX_W" "$BOX_H" | head -n 1)
+    want=$(text_width "$2")
+    width_matches $((${r:-0} - ${l:-0} + 1)) "$want" ||
+        fail "the box's first line is $((${r:-0} - ${l:-0} + 1)) pixels wide; the prompt is $want"
+}
+
 make_active() {
     wait_until 5 _e2e_is_active "$1" || focus_window "$1"
     settle

@@ -143,12 +143,7 @@ if open_lists; then
     if wait_window_named "$RENAME_TITLE"; then
         make_active "$BOX"
         shot "$E2E_TMP/rename.png"
-        prompt="Please enter a new name for this list"
-        check "the box shows the prompt \"$prompt\" (by its width)"
-        read -r t b l r < <(text_lines "$E2E_TMP/rename.png" "$BOX_X" "$BOX_Y" "$BOX_W" "$BOX_H" | head -n 1)
-        want=$(text_width "$prompt")
-        width_matches $((${r:-0} - ${l:-0} + 1)) "$want" ||
-            fail "the box's first line is $((${r:-0} - ${l:-0} + 1)) pixels wide; the prompt is $want"
+        expect_box_prompt "$E2E_TMP/rename.png" "Please enter a new name for this list"
         # The old name is selected, so typing replaces it.
         type_text Second
         key Return

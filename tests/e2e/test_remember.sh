@@ -6,6 +6,15 @@
 # the same sheet at the same place, and its exit writes the same file again.
 source "$(dirname "$0")/flows.sh"
 
+# The remembered sheet: all six rows on 3m, rows 1 to 3 with a D.D., 4 to 6 empty.
+expect_remembered_sheet() {
+    shot_until cell_is 3 3 "${AQUA[@]}"
+    S=$SHOT
+    for r in 1 2 3 4 5 6; do expect_height_box "$S" "$r" 3m; done
+    for r in 1 2 3; do expect_cell "$S" 3 "$r" "${AQUA[@]}" "row $r has a 3m D.D."; done
+    for r in 4 5 6; do expect_cell "$S" 3 "$r" "${WHITE[@]}" "row $r has no code"; done
+}
+
 NAME="  Final list  "
 CODES=(5253B 107B 205B)
 
@@ -29,11 +38,7 @@ for i in 0 1 2; do enter_code $((i + 1)) "${CODES[$i]}"; done
 choose_height 2 3
 park_pointer
 check "all six rows are on 3m, rows 1 to 3 with a D.D., rows 4 to 6 without"
-shot_until cell_is 3 3 "${AQUA[@]}"
-S=$SHOT
-for r in 1 2 3 4 5 6; do expect_height_box "$S" "$r" 3m; done
-for r in 1 2 3; do expect_cell "$S" 3 "$r" "${AQUA[@]}" "row $r has a 3m D.D."; done
-for r in 4 5 6; do expect_cell "$S" 3 "$r" "${WHITE[@]}" "row $r has no code"; done
+expect_remembered_sheet
 check "\"[ My Dive Lists ]\" is greyed while no list exists"
 n=$(link_blue "$S" lists)
 [ "$n" = 0 ] || fail "\"[ My Dive Lists ]\" shows $n blue pixels before any list exists"
@@ -45,12 +50,7 @@ check "\"[ Remember This List ]\" asks for a name in a box captioned \"$REMEMBER
 if wait_window_named "$REMEMBER_TITLE"; then
     make_active "$BOX"
     shot "$E2E_TMP/ask.png"
-    prompt="Please name this dive list (ex: Pomtar\`s 3m List"
-    check "the box shows the prompt \"$prompt\" (by its width)"
-    read -r t b l r < <(text_lines "$E2E_TMP/ask.png" "$BOX_X" "$BOX_Y" "$BOX_W" "$BOX_H" | head -n 1)
-    want=$(text_width "$prompt")
-    width_matches $((${r:-0} - ${l:-0} + 1)) "$want" ||
-        fail "the box's first line is $((${r:-0} - ${l:-0} + 1)) pixels wide; the prompt is $want"
+    expect_box_prompt "$E2E_TMP/ask.png" "Please name this dive list (ex: Pomtar\`s 3m List"
     type_text "$NAME"
     key Return
     check "Return closes the box"
@@ -88,11 +88,7 @@ check "the window comes up where it was left, at $X,$Y"
 [ "$WIN_X,$WIN_Y" = "$X,$Y" ] || fail "the window comes up at $WIN_X,$WIN_Y"
 park_pointer
 check "the sheet shows the remembered list"
-shot_until cell_is 3 3 "${AQUA[@]}"
-S=$SHOT
-for r in 1 2 3 4 5 6; do expect_height_box "$S" "$r" 3m; done
-for r in 1 2 3; do expect_cell "$S" 3 "$r" "${AQUA[@]}" "row $r has a 3m D.D."; done
-for r in 4 5 6; do expect_cell "$S" 3 "$r" "${WHITE[@]}" "row $r has no code"; done
+expect_remembered_sheet
 for r in 1 2 3; do
     check "row $r shows scores"
     row_has_scores "$S" "$r" || fail "row $r shows no scores"
