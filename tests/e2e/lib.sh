@@ -115,7 +115,8 @@ wait_until() {
     local timeout=$1
     shift
     local end_ns
-    end_ns=$(($(date +%s%N) + $(awk -v t="$timeout" 'BEGIN { printf "%d", t * 1e9 }')))
+    # "%.0f", not "%d": mawk caps "%d" at 2^31 - 1, about 2.1 s in nanoseconds.
+    end_ns=$(($(date +%s%N) + $(awk -v t="$timeout" 'BEGIN { printf "%.0f", t * 1e9 }')))
     while :; do
         "$@" && return 0
         [ "$(date +%s%N)" -ge "$end_ns" ] && return 1
