@@ -4,6 +4,7 @@
 #include "bitbutton.h"
 #include "dispatch.h"
 #include "errors.h"
+#include "window_system.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,7 +12,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QWindow>
-#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -67,21 +67,10 @@ Form::Form(QWidget* parent) : Control<QWidget>(parent, Qt::Window) {
 }
 
 QPoint Form::screenPosition() const {
-    const QPoint recorded = frameGeometry().topLeft();
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !isVisible() || !windowHandle()) return recorded;
-    xcb_connection_t* connection = x11->connection();
-    const xcb_setup_t* setup = connection ? xcb_get_setup(connection) : nullptr;
-    if (!setup) return recorded;
-    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, static_cast<xcb_window_t>(winId()), root, 0, 0),
-        nullptr);
-    if (!reply) return recorded;
+    const std::optional<QPoint> client = window_system::clientPosition(this);
+    if (!client) return frameGeometry().topLeft();
     const QMargins frame = windowHandle()->frameMargins();
-    const QPoint where(reply->dst_x - frame.left(), reply->dst_y - frame.top());
-    free(reply);
-    return where;
+    return *client - QPoint(frame.left(), frame.top());
 }
 
 Form::~Form() {
@@ -158,16 +147,40 @@ void Form::resizeEvent(QResizeEvent* event) {
     realignChildren(this);
 }
 
-void Form::placeForFirstShowing() {
-    if (position_ != FormPosition::MainFormCenter) return;
+void Form::prepareFirstShowing() {
+    winId();
+    const std::optional<QMargins> frame =
+        outerSize_.isEmpty() ? std::nullopt : window_system::frameBeforeMapping(this);
+    if (!frame) {
+        // The frame is known only once the window is on the screen: size and place
+        // are given again then.
+        placeWhenFitted_ = true;
+        fitToOuterSize();
+        placeForFirstShowing();
+        return;
+    }
+    // Client size and place set before mapping, so the window appears where it
+    // stays; Qt's frame-inclusive move would still count a frame of nothing here.
+    const QPoint outer = firstShowingPlace().value_or(pos());
+    setGeometry(QRect(outer + QPoint(frame->left(), frame->top()),
+                      outerSize_.shrunkBy(*frame)));
+    outerFitted_ = true;
+}
+
+std::optional<QPoint> Form::firstShowingPlace() const {
+    if (position_ != FormPosition::MainFormCenter) return {};
     Form* main = Application::instance().mainForm();
-    if (!main || main == this) return;
+    if (!main || main == this) return {};
     const QRect m(main->screenPosition(), main->frameGeometry().size());
     // Before the window is on the screen its frame may be unknown: the outer size asked for counts.
     const QSize own = outerSize_.isEmpty() ? frameGeometry().size() : outerSize_;
     const int l = m.x() + (m.width() - own.width()) / 2;
     const int t = m.y() + (m.height() - own.height()) / 2;
-    move(l < 0 ? 0 : l, t < 0 ? 0 : t);
+    return QPoint(l < 0 ? 0 : l, t < 0 ? 0 : t);
+}
+
+void Form::placeForFirstShowing() {
+    if (const std::optional<QPoint> place = firstShowingPlace()) move(*place);
 }
 
 QWidget* Form::firstInTabOrder() const {
@@ -249,12 +262,7 @@ int Form::showModal() {
     QPointer<QWidget> wasActive = QApplication::activeWindow();
     if (!wasActive) wasActive = app.mainForm();
     setWindowModality(Qt::ApplicationModal);
-    if (!shownModalBefore_) {
-        winId();
-        placeWhenFitted_ = true;
-        fitToOuterSize();
-        placeForFirstShowing();
-    }
+    if (!shownModalBefore_) prepareFirstShowing();
     modalResult_ = mrNone;
     inModal_ = true;
     showForm();

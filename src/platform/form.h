@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
+#include <optional>
 
 namespace platform {
 
@@ -76,6 +77,9 @@ protected:
 
 private:
     bool runClose();
+    // Size and place of the first modal showing, before the window is mapped.
+    void prepareFirstShowing();
+    std::optional<QPoint> firstShowingPlace() const;  // none: where it was designed
     void placeForFirstShowing();
     // Gives the client area what the frame leaves of the outer size, once the frame is known.
     void fitToOuterSize();

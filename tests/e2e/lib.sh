@@ -406,6 +406,24 @@ geometry_of() {
         END {print x, y, w, h}'
 }
 
+# frame_extents WIN: "left right top bottom" of the frame the window manager
+# put around WIN; nothing before it has framed the window.
+frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ','
+}
+
+# framed WIN: whether the window manager has framed WIN and it is on the screen.
+framed() { [ -n "$(frame_extents "$1")" ] && ! window_gone "$1"; }
+
+# outer_geometry_of WIN: "x y w h" of WIN with its frame.
+outer_geometry_of() {
+    local x y w h el er et eb
+    read -r x y w h < <(geometry_of "$1")
+    read -r el er et eb < <(frame_extents "$1")
+    el=${el:-0} er=${er:-0} et=${et:-0} eb=${eb:-0}
+    echo $((x - el)) $((y - et)) $((w + el + er)) $((h + et + eb))
+}
+
 # win_geometry: refreshes WIN_X, WIN_Y, WIN_W, WIN_H from the X server.
 win_geometry() {
     read -r WIN_X WIN_Y WIN_W WIN_H < <(geometry_of "$WIN")

@@ -42,9 +42,9 @@ if open_credits; then
     S=$E2E_TMP/credits.png
 
     check "the box is centred on the screen, its frame included"
-    read -r el er et eb < <(xprop -id "$BOX" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
-    fx=$((BOX_X - ${el:-0})) fy=$((BOX_Y - ${et:-0}))
-    fw=$((BOX_W + ${el:-0} + ${er:-0})) fh=$((BOX_H + ${et:-0} + ${eb:-0}))
+    [ -z "$WM_PID" ] || wait_until "$E2E_TIMEOUT" framed "$BOX" ||
+        fail "the window manager put no frame around the credits box"
+    read -r fx fy fw fh < <(outer_geometry_of "$BOX")
     dx=$((2 * fx + fw - SCREEN_W)) dy=$((2 * fy + fh - SCREEN_H))
     # Twice the offset of the centre, so that odd sizes leave no half pixel.
     if [ "${dx#-}" -gt 4 ] || [ "${dy#-}" -gt 4 ]; then

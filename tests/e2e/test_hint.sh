@@ -20,10 +20,12 @@ _no_balloon() { ! _find_balloon; }
 
 # rest_on WX WY: moves the pointer in from the left onto window point WX,WY and
 # waits for a balloon; sets BALLOON, BX BY BW BH and PX PY (the pointer).
+# The moves go in one command: a pause between them as long as the hint's delay
+# (a busy machine makes one) would rightly bring the balloon up on the way.
 rest_on() {
-    mouse_move $(($1 - 30)) "$2"
-    mouse_move $(($1 - 10)) "$2"
-    mouse_move "$1" "$2"
+    xdotool mousemove -- $((WIN_X + $1 - 30)) $((WIN_Y + $2)) \
+        mousemove -- $((WIN_X + $1 - 10)) $((WIN_Y + $2)) mousemove -- $((WIN_X + $1)) $((WIN_Y + $2))
+    settle
     PX=$((WIN_X + $1))
     PY=$((WIN_Y + $2))
     BALLOON=""

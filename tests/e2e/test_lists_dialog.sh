@@ -22,6 +22,25 @@ open_lists() {
     make_active "$BOX"
 }
 
+# expect_dialog_placed: the dialog BOX, on its first showing in a run, comes up
+# with its frame 478 x 290, centred on the main window but not above the screen,
+# and stays there.
+expect_dialog_placed() {
+    local fx fy fw fh gx gy gw gh wx wy
+    check "the dialog, frame included, is 478 x 290, centred on the main window but not above the screen"
+    wait_until "$E2E_TIMEOUT" framed "$BOX" || fail "the window manager put no frame around the dialog"
+    read -r fx fy fw fh < <(outer_geometry_of "$BOX")
+    wx=$((WIN_X + (765 - 478) / 2)) wy=$((WIN_Y + (220 - 290) / 2))
+    [ "$wy" -lt 0 ] && wy=0
+    [ "$fx,$fy,$fw,$fh" = "$wx,$wy,478,290" ] ||
+        fail "the dialog with its frame is ${fw}x$fh at $fx,$fy, expected 478x290 at $wx,$wy"
+    check "the dialog stays where it first showed"
+    settle
+    read -r gx gy gw gh < <(outer_geometry_of "$BOX")
+    [ "$gx,$gy,$gw,$gh" = "$fx,$fy,$fw,$fh" ] ||
+        fail "the dialog moved from ${fw}x$fh at $fx,$fy to ${gw}x$gh at $gx,$gy after it showed"
+}
+
 # expect_lists_text FILE C N TEXT: the dialog's cell (C,N) shows TEXT (empty:
 # nothing), told by its width.
 expect_lists_text() {
@@ -101,14 +120,7 @@ check "the sheet shows list 3"
 shot_until cell_is 3 3 "${AQUA[@]}"
 expect_sheet "$SHOT" 3m 1 2 3
 if open_lists; then
-    check "the dialog, frame included, is 478 x 290, centred on the main window but not above the screen"
-    read -r el er et eb < <(xprop -id "$BOX" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
-    fx=$((BOX_X - ${el:-0})) fy=$((BOX_Y - ${et:-0}))
-    fw=$((BOX_W + ${el:-0} + ${er:-0})) fh=$((BOX_H + ${et:-0} + ${eb:-0}))
-    wx=$((WIN_X + (765 - 478) / 2)) wy=$((WIN_Y + (220 - 290) / 2))
-    [ "$wy" -lt 0 ] && wy=0
-    [ "$fx,$fy,$fw,$fh" = "$wx,$wy,478,290" ] ||
-        fail "the dialog with its frame is ${fw}x$fh at $fx,$fy, expected 478x290 at $wx,$wy"
+    expect_dialog_placed
 
     shot "$E2E_TMP/lists.png"
     S=$E2E_TMP/lists.png

@@ -51,7 +51,10 @@ TEST_F(SampleCatalogue, KnownDegreesOfDifficulty) {
 
 TEST_F(SampleCatalogue, MatchesTheTableItWasBuiltFrom) {
     QFile file(kTable);
-    if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no table at " << kTable.toStdString();
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the official table " << kTable.toStdString()
+                     << " is absent (it lies beside the repository, not in it): the sample catalogue is"
+                        " not compared with it";
     QTextStream in(&file);
     QStringList columns;
     int dives = 0;
