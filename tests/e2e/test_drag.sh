@@ -72,7 +72,6 @@ check "a double click on the title strip changes neither place nor size"
 mouse_move 300 17
 xdotool click --repeat 2 --delay 80 1
 settle
-sleep 0.5
 win_geometry
 [ "$WIN_X,$WIN_Y,$WIN_W,$WIN_H" = "$X,$Y,765,220" ] ||
     fail "after a double click the window is ${WIN_W}x$WIN_H at $WIN_X,$WIN_Y (was 765x220 at $X,$Y)"

@@ -50,7 +50,7 @@ if wait_message_box; then
         [ "$n" = 0 ] || fail "$n coloured pixels beside the message text: the box shows an icon"
     fi
     check "no main window shows while the message box is up"
-    sleep 0.5
+    settle
     _e2e_find_main && fail "the main window shows while the missing-catalogue message is up"
     WIN=""
     press_return_on "$BOX"
