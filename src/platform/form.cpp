@@ -66,11 +66,18 @@ Form::Form(QWidget* parent) : Control<QWidget>(parent, Qt::Window) {
     if (qApp) qApp->installEventFilter(this);
 }
 
+QMargins Form::frame() const {
+    if (const std::optional<QMargins> told = window_system::frameOf(this)) return *told;
+    // No window manager has framed it (yet): Qt's margins are those of the platform.
+    if (window_system::clientPosition(this)) return {};
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
 QPoint Form::screenPosition() const {
     const std::optional<QPoint> client = window_system::clientPosition(this);
     if (!client) return frameGeometry().topLeft();
-    const QMargins frame = windowHandle()->frameMargins();
-    return *client - QPoint(frame.left(), frame.top());
+    const QMargins margins = frame();
+    return *client - QPoint(margins.left(), margins.top());
 }
 
 Form::~Form() {
@@ -87,10 +94,9 @@ void Form::setOuterSize(int width, int height) {
 
 void Form::fitToOuterSize() {
     if (outerSize_.isEmpty() || outerFitted_ || !windowHandle()) return;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull()) return;
-    resize(outerSize_.width() - frame.left() - frame.right(),
-           outerSize_.height() - frame.top() - frame.bottom());
+    const QMargins margins = frame();
+    if (margins.isNull()) return;
+    resize(outerSize_.shrunkBy(margins));
     outerFitted_ = true;
     if (placeWhenFitted_) {
         placeWhenFitted_ = false;
@@ -171,9 +177,9 @@ std::optional<QPoint> Form::firstShowingPlace() const {
     if (position_ != FormPosition::MainFormCenter) return {};
     Form* main = Application::instance().mainForm();
     if (!main || main == this) return {};
-    const QRect m(main->screenPosition(), main->frameGeometry().size());
+    const QRect m(main->screenPosition(), main->size().grownBy(main->frame()));
     // Before the window is on the screen its frame may be unknown: the outer size asked for counts.
-    const QSize own = outerSize_.isEmpty() ? frameGeometry().size() : outerSize_;
+    const QSize own = outerSize_.isEmpty() ? size().grownBy(frame()) : outerSize_;
     const int l = m.x() + (m.width() - own.width()) / 2;
     const int t = m.y() + (m.height() - own.height()) / 2;
     return QPoint(l < 0 ? 0 : l, t < 0 ? 0 : t);

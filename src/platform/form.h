@@ -48,6 +48,8 @@ public:
     int left() const { return screenPosition().x(); }
     int top() const { return screenPosition().y(); }
     QPoint screenPosition() const;
+    // The window manager's frame around the window: none where there is none.
+    QMargins frame() const;
 
     // The size of the window with its frame; the client area is what the window
     // system's frame leaves of it (all of it where there is no frame).

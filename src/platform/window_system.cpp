@@ -71,6 +71,14 @@ std::optional<QPoint> clientPosition(const QWidget* window) {
     return QPoint(reply->dst_x, reply->dst_y);
 }
 
+std::optional<QMargins> frameOf(const QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window || !window->windowHandle()) return {};
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    if (extents == XCB_ATOM_NONE) return {};
+    return frameExtents(c, static_cast<xcb_window_t>(window->winId()), extents);
+}
+
 std::optional<QMargins> frameBeforeMapping(QWidget* window) {
     xcb_connection_t* c = connection();
     if (!c || !window) return {};

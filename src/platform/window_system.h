@@ -14,6 +14,11 @@ namespace platform::window_system {
 // Where the window's client area stands on the screen now.
 std::optional<QPoint> clientPosition(const QWidget* window);
 
+// The frame the window manager has put around the window, as it says itself
+// (_NET_FRAME_EXTENTS). Qt's own frame margins can hold the size of a frame
+// window that was still being set up, so they are not asked.
+std::optional<QMargins> frameOf(const QWidget* window);
+
 // The frame the window manager will put around a window that is not mapped yet
 // (_NET_REQUEST_FRAME_EXTENTS): known before the window shows, so that it can
 // appear at its final place and size. Unknown without a window manager, when it
