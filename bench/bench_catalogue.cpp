@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/dialogs.h"
-#include "sheet/catalogue.h"
+#include "core/catalogue.h"
 
 namespace {
 

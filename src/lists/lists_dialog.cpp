@@ -2,7 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/dispatch.h"
-#include "sheet/dive_code.h"
+#include "core/dive_code.h"
 
 TMyDiveLists* MyDiveLists = nullptr;
 

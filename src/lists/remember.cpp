@@ -1,4 +1,4 @@
-#include "sheet/dive_code.h"
+#include "core/dive_code.h"
 #include "sheet/main_form.h"
 
 #include "platform/application.h"

@@ -2,7 +2,7 @@
 // remembered lists. Its handlers are named after the controls they were made for.
 #pragma once
 
-#include "sheet/catalogue.h"
+#include "core/catalogue.h"
 
 #include "platform/balloonhint.h"
 #include "platform/dropdownlist.h"

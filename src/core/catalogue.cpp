@@ -1,8 +1,8 @@
-#include "sheet/catalogue.h"
+#include "core/catalogue.h"
 
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
-#include "sheet/dive_code.h"
+#include "core/dive_code.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QTextStream>
 
 #include "platform/dialogs.h"
-#include "sheet/catalogue.h"
+#include "core/catalogue.h"
 #include "test_support.h"
 
 using namespace platform;

@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/textfile.h"
-#include "sheet/catalogue.h"
+#include "core/catalogue.h"
 #include "test_support.h"
 
 using namespace platform;
