@@ -1,8 +1,7 @@
 #include "core/catalogue.h"
 
-#include "platform/dialogs.h"
-#include "platform/textfile.h"
 #include "core/dive_code.h"
+#include "platform/textfile.h"
 
 namespace {
 
@@ -15,27 +14,27 @@ QString field(const QByteArray& line, qsizetype first, qsizetype length) {
 }  // namespace
 
 void Catalogue::clear() {
-    DDList.clear();
+    entries_.clear();
     lastByCode_.clear();
 }
 
-TDDRecord& Catalogue::append() {
-    DDList.emplace_back();
-    return DDList.back();
+CatalogueEntry& Catalogue::append() {
+    entries_.emplace_back();
+    return entries_.back();
 }
 
 void Catalogue::fillLast(const QByteArray& line) {
-    DDList.back() = parseLine(line);
-    lastByCode_.insert(DDList.back().Code, static_cast<int>(DDList.size() - 1));
+    entries_.back() = parseLine(line);
+    lastByCode_.insert(entries_.back().code, static_cast<int>(entries_.size() - 1));
 }
 
-const QString& Catalogue::fieldFor(const TDDRecord& record, int heightIndex) {
+const QString& Catalogue::fieldFor(const CatalogueEntry& entry, int heightIndex) {
     switch (heightIndex) {
-    case 0: return record.DD10m;
-    case 1: return record.DD7_5m;
-    case 2: return record.DD5m;
-    case 3: return record.DD3m;
-    default: return record.DD1m;
+    case 0: return entry.dd10m;
+    case 1: return entry.dd7_5m;
+    case 2: return entry.dd5m;
+    case 3: return entry.dd3m;
+    default: return entry.dd1m;
     }
 }
 
@@ -43,44 +42,46 @@ const QString* Catalogue::lookup(const QString& code, int heightIndex) const {
     if (heightIndex < 0 || heightIndex > 4) return nullptr;
     const auto it = lastByCode_.constFind(code);
     if (it == lastByCode_.constEnd()) return nullptr;
-    return &fieldFor(DDList[static_cast<size_t>(*it)], heightIndex);
+    return &fieldFor(entries_[static_cast<size_t>(*it)], heightIndex);
 }
 
-TDDRecord Catalogue::parseLine(const QByteArray& line) {
-    TDDRecord r;
-    r.Code = trimControls(field(line, 10, 6));
-    r.DD1m = field(line, 19, 3);
-    r.DD3m = field(line, 23, 3);
-    r.DD10m = field(line, 28, 3);
-    r.DD5m = field(line, 32, 3);
-    r.DD7_5m = field(line, 36, 3);
-    r.DDX = field(line, 40, 3);
-    r.Text1 = field(line, 44, 30);
-    r.Text2 = field(line, 75, 30);
-    return r;
+CatalogueEntry Catalogue::parseLine(const QByteArray& line) {
+    CatalogueEntry entry;
+    entry.code = trimControls(field(line, 10, 6));
+    entry.dd1m = field(line, 19, 3);
+    entry.dd3m = field(line, 23, 3);
+    entry.dd10m = field(line, 28, 3);
+    entry.dd5m = field(line, 32, 3);
+    entry.dd7_5m = field(line, 36, 3);
+    entry.ddX = field(line, 40, 3);
+    entry.text1 = field(line, 44, 30);
+    entry.text2 = field(line, 75, 30);
+    return entry;
 }
 
-void LoadCatalogue(Catalogue& catalogue, const QString& startDir, platform::Dialogs& dialogs) {
+QString catalogueFileName(const QString& startDir) { return startDir + QStringLiteral("/DD.YVT"); }
+
+void loadCatalogue(Catalogue& catalogue, const QString& startDir, const ShowMessage& showMessage) {
     catalogue.clear();
-    if (!platform::fileExists(startDir + QStringLiteral("/DD.YVT"))) {
-        dialogs.showMessage(QStringLiteral("Could not find the DD List\rPlease make sure you have run the "
-                                           "installation\rand that file DD.YVT  exists."));
+    if (!platform::fileExists(catalogueFileName(startDir))) {
+        showMessage(QStringLiteral("Could not find the DD List\rPlease make sure you have run the "
+                                   "installation\rand that file DD.YVT  exists."));
         return;
     }
     // By the bare name: the start folder is the current directory at the first show.
     platform::TextFileReader file(QStringLiteral("DD.YVT"));
-    ReadCatalogue(catalogue, file, dialogs);
+    readCatalogue(catalogue, file, showMessage);
     file.close();
 }
 
-void ReadCatalogue(Catalogue& catalogue, platform::TextFileReader& file, platform::Dialogs& dialogs) {
+void readCatalogue(Catalogue& catalogue, platform::TextFileReader& file, const ShowMessage& showMessage) {
     file.readLine();
     file.readLine();
     while (!file.eof()) {
-        if (catalogue.DDCount() == Catalogue::kMaxEntries) {
-            dialogs.showMessage(QStringLiteral("The dive catalogue DD.YVT holds more than %1 dives; only the "
-                                               "first %1 were read.")
-                                    .arg(Catalogue::kMaxEntries));
+        if (catalogue.count() == Catalogue::kMaxEntries) {
+            showMessage(QStringLiteral("The dive catalogue DD.YVT holds more than %1 dives; only the "
+                                       "first %1 were read.")
+                            .arg(Catalogue::kMaxEntries));
             return;
         }
         // Counted before the read, so a failed read leaves an empty entry behind.

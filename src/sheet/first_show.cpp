@@ -85,5 +85,6 @@ void TMainForm::FormShow(QObject*) {
 }
 
 void TMainForm::LoadCatalogue() {
-    ::LoadCatalogue(catalogue, StartDir, platform::Application::instance().dialogs());
+    ::loadCatalogue(catalogue, StartDir,
+                    [](const QString& text) { platform::Application::instance().dialogs().showMessage(text); });
 }

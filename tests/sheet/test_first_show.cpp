@@ -134,7 +134,7 @@ TEST(FirstShow, MissingCatalogueIsToldOnceBeforeTheWindowComesUp) {
         EXPECT_EQ(dialogs->shown[0].kind, platform::ScriptedDialogs::Shown::Message);
         EXPECT_EQ(dialogs->shown[0].text, kMissingCatalogue);
         EXPECT_EQ(dialogs->windowVisible, std::vector<bool>{false});
-        EXPECT_EQ(form.catalogue.DDCount(), 0);
+        EXPECT_EQ(form.catalogue.count(), 0);
         // The show went on to its last steps.
         EXPECT_EQ(form.DiveGrid->col(), 4);
         EXPECT_EQ(form.Platform[1]->itemIndex(), 0);
