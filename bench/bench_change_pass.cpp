@@ -53,7 +53,7 @@ void BM_ChangePass(benchmark::State& state) {
     TMainForm form;
     form.showForm();
     QDir::setCurrent(previous);
-    if (form.catalogue.count() != n) {
+    if (form.sheet().catalogue().count() != n) {
         state.SkipWithError("the catalogue did not load");
         return;
     }

@@ -34,8 +34,7 @@ void TMainForm::FormShow(QObject*) {
     DiveGrid->setCell(20, 0, QStringLiteral("10.0"));
 
     // 5: nothing picked.
-    for (auto& column : Picked)
-        for (bool& flag : column) flag = false;
+    sheet_.clearPicks();
 
     // 6: row labels.
     for (int r = 1; r <= 6; ++r) DiveGrid->setCell(0, r, QStringLiteral("  # ") + QString::number(r));
@@ -77,14 +76,14 @@ void TMainForm::FormShow(QObject*) {
     // 11: the current cell (4, 1) through the picking rule, then nothing picked.
     DiveGrid->setCol(4);
     DiveGrid->setRow(1);
-    Picked[4][1] = false;
-    DiveGrid->setCell(4, 1, DiveGrid->cell(4, 1));
+    sheet_.unpick(4, 1);
+    showChanges();
 
     // 12: the settings.
     ReadSettings();
 }
 
 void TMainForm::LoadCatalogue() {
-    ::loadCatalogue(catalogue, StartDir,
+    ::loadCatalogue(sheet_.catalogue(), StartDir,
                     [](const QString& text) { platform::Application::instance().dialogs().showMessage(text); });
 }

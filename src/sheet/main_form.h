@@ -2,7 +2,7 @@
 // remembered lists. Its handlers are named after the controls they were made for.
 #pragma once
 
-#include "core/catalogue.h"
+#include "core/sheet.h"
 
 #include "platform/balloonhint.h"
 #include "platform/dropdownlist.h"
@@ -59,9 +59,6 @@ public:
     QString Version;
     QString StartDir;
     std::array<TDiveRow, 7> DiveRows{};  // 1 to 6
-    Catalogue catalogue;
-    // Picked[col][row] for award columns 4 to 20 and rows 1 to 6.
-    bool Picked[21][7] = {};
     // False until the settings were read at the first show.
     bool settingsRead = false;
 
@@ -83,6 +80,9 @@ public:
                           platform::GridDrawState State);
     void DiveGridSelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
     void UpdateTotal();
+    // Shows in the grid and the total what changed in the sheet since the last call.
+    void showChanges();
+    const Sheet& sheet() const { return sheet_; }
 
     // Link commands.
     void LMDSimpleLabel1Click(QObject* Sender);  // exit
@@ -104,6 +104,8 @@ public:
 
 private:
     void buildFromDescription();  // resources/main_form_description.cpp
+
+    Sheet sheet_;
 };
 
 extern TMainForm* MainForm;

@@ -74,20 +74,20 @@ TEST(LoadCurrentList, KeepsPicksAndCountsThemAgain) {
     TMainForm& form = sheet.start();
     bool accepted = true;
     form.DiveGridSelectCell(form.DiveGrid, 5, 2, accepted);  // pick award 2.5 in row 2
-    ASSERT_TRUE(form.Picked[5][2]);
+    ASSERT_TRUE(form.sheet().isPicked(5, 2));
     form.setCurrentList("1");
     form.LoadCurrentList();
     // Row 2 holds 107B at 3m: 3.1 x 2.5 x 3.
     EXPECT_EQ(form.DiveGrid->cell(5, 2), "23.25");
     EXPECT_EQ(form.TotPoints->caption(), "23.25");
-    EXPECT_TRUE(form.Picked[5][2]);
+    EXPECT_TRUE(form.sheet().isPicked(5, 2));
 
     form.setCurrentList("0");
     form.LoadCurrentList();
     EXPECT_EQ(sheet.codes(), kEmpty);
     EXPECT_EQ(form.DiveGrid->cell(5, 2), "");
     EXPECT_EQ(form.TotPoints->caption(), "0.00");
-    EXPECT_TRUE(form.Picked[5][2]);
+    EXPECT_TRUE(form.sheet().isPicked(5, 2));
 }
 
 TEST(LoadCurrentList, LoadingTheShownListAgainGivesTheSameSheet) {

@@ -104,10 +104,10 @@ inline QRect cellBox(int col, int row) {
 
 using Cell = std::pair<int, int>;  // column, row
 
-class Sheet {
+class TestProgram {
 public:
     // catalogue: the DD.YVT to put into the start folder, none when nullopt.
-    explicit Sheet(std::optional<QByteArray> catalogue = sharedCatalogue(),
+    explicit TestProgram(std::optional<QByteArray> catalogue = sharedCatalogue(),
                    std::optional<QByteArray> settings = std::nullopt) {
         if (catalogue) writeFile(QStringLiteral("DD.YVT"), *catalogue);
         if (settings) writeFile(QStringLiteral("Tarnholt.Ini"), *settings);
@@ -151,7 +151,7 @@ public:
         std::set<Cell> out;
         for (int c = 4; c <= 20; ++c)
             for (int r = 1; r <= 6; ++r)
-                if (form->Picked[c][r]) out.insert({c, r});
+                if (form->sheet().isPicked(c, r)) out.insert({c, r});
         return out;
     }
     Cell current() const { return {grid()->col(), grid()->row()}; }

@@ -17,7 +17,7 @@ struct PassCounter {
 };
 
 // The box holds text with the caret at caret and the focus, as the user left it.
-void prepare(Sheet& sheet, int row, const char* text, int caret) {
+void prepare(TestProgram& sheet, int row, const char* text, int caret) {
     platform::EditBox* box = sheet.dive(row);
     box->setText(QString::fromLatin1(text));
     box->setFocus(Qt::MouseFocusReason);
@@ -42,7 +42,7 @@ class CodeTyping : public ::testing::TestWithParam<TypingCase> {};
 
 TEST_P(CodeTyping, BoxAfterThePasses) {
     const TypingCase& c = GetParam();
-    Sheet sheet;
+    TestProgram sheet;
     prepare(sheet, 2, c.before, c.caretBefore);
     platform::EditBox* box = sheet.dive(2);
     ASSERT_EQ(box->text(), QString::fromLatin1(c.before));
@@ -89,7 +89,7 @@ class CodeSetByProgram : public ::testing::TestWithParam<ProgramSetCase> {};
 
 TEST_P(CodeSetByProgram, Passes) {
     const ProgramSetCase& c = GetParam();
-    Sheet sheet;
+    TestProgram sheet;
     sheet.dive(3)->setText(QString::fromLatin1(c.before));
     PassCounter counter(sheet.dive(3));
     sheet.dive(3)->setText(QString::fromLatin1(c.set));
@@ -120,7 +120,7 @@ TEST(CodeBoxes, RowScoredFromTheFourthCharacterOn) {
         {'3', "5253", "2.8", "16.80"},
         {'c', "5253C", "3.0", "18.00"},
     };
-    Sheet sheet;
+    TestProgram sheet;
     platform::EditBox* box = sheet.dive(1);
     box->setFocus(Qt::MouseFocusReason);
     for (const Step& s : steps) {
@@ -133,7 +133,7 @@ TEST(CodeBoxes, RowScoredFromTheFourthCharacterOn) {
 }
 
 TEST(CodeBoxes, SixthCharacterRefused) {
-    Sheet sheet;
+    TestProgram sheet;
     prepare(sheet, 1, "5253C", 5);
     sheet.click(6, 1);
     const QString total = sheet.total();
@@ -153,7 +153,7 @@ TEST(CodeBoxes, SixthCharacterRefused) {
 }
 
 TEST(CodeBoxes, ClickSelectsAllAndTypingReplaces) {
-    Sheet sheet;
+    TestProgram sheet;
     sheet.dive(4)->setText(QStringLiteral("5253C"));
     platform::EditBox* box = sheet.dive(4);
     ASSERT_EQ(sheet.dd(4), "3.0");
@@ -165,12 +165,12 @@ TEST(CodeBoxes, ClickSelectsAllAndTypingReplaces) {
 
     QTest::keyClick(box, '1');
     EXPECT_EQ(box->text(), "1");
-    EXPECT_EQ(sheet.awards(4), Sheet::noAwards());
+    EXPECT_EQ(sheet.awards(4), TestProgram::noAwards());
     EXPECT_EQ(sheet.dd(4), "3.0");
 }
 
 TEST(CodeBoxes, ConversionErrorLeavesTypedTextUnnormalised) {
-    Sheet sheet;
+    TestProgram sheet;
     prepare(sheet, 5, "DDA", 3);
     platform::EditBox* box = sheet.dive(5);
     PassCounter counter(box);
@@ -183,13 +183,13 @@ TEST(CodeBoxes, ConversionErrorLeavesTypedTextUnnormalised) {
     EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'ABC' is not a valid floating point value."});
     EXPECT_EQ(sheet.dialogs->shown.size(), 1u);
     EXPECT_EQ(sheet.dd(5), "ABC");
-    EXPECT_EQ(sheet.awards(5), Sheet::noAwards());
+    EXPECT_EQ(sheet.awards(5), TestProgram::noAwards());
 }
 
 // DD** becomes DDB*, which is not in the catalogue; the nested pass on DDB*
 // finds DDBB, whose D.D. does not convert: only that pass ends.
 TEST(CodeBoxes, ErrorInANestedPassEndsOnlyThatPass) {
-    Sheet sheet;
+    TestProgram sheet;
     prepare(sheet, 6, "DD*", 3);
     platform::EditBox* box = sheet.dive(6);
     PassCounter counter(box);

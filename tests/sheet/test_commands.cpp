@@ -8,7 +8,7 @@ namespace {
 
 // Counts the change events of each code box from now on.
 struct ChangeCounter {
-    explicit ChangeCounter(Sheet& sheet) {
+    explicit ChangeCounter(TestProgram& sheet) {
         for (int r = 1; r <= 6; ++r) {
             platform::EditBox* box = sheet.dive(r);
             platform::NotifyEvent handler = box->onChange;
@@ -28,7 +28,7 @@ void clickLink(platform::LinkLabel* link) {
 }  // namespace
 
 TEST(Commands, CreditsMessage) {
-    Sheet sheet;
+    TestProgram sheet;
     clickLink(sheet.form->ButtonCredits);
     const QString text =
         QStringLiteral("This program was written for my lovely wife\r    by the Pomtar, her loving husband");
@@ -39,7 +39,7 @@ TEST(Commands, CreditsMessage) {
 }
 
 TEST(Commands, ClearEmptiesCodesAndScoresOnly) {
-    Sheet sheet;
+    TestProgram sheet;
     sheet.setRows({0, 3, 3, 0, 0, 0}, {"5253C", "5253C", "52", "", "105A"});
     sheet.click(6, 2);
     sheet.click(9, 5);
@@ -56,7 +56,7 @@ TEST(Commands, ClearEmptiesCodesAndScoresOnly) {
     for (int r = 1; r <= 6; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(sheet.dive(r)->text(), "");
-        EXPECT_EQ(sheet.awards(r), Sheet::noAwards());
+        EXPECT_EQ(sheet.awards(r), TestProgram::noAwards());
         EXPECT_EQ(sheet.dd(r), expectedDD[r]);
         EXPECT_EQ(sheet.height(r)->itemIndex(), expectedHeights[r]);
         EXPECT_EQ(changes.count[r], expectedChanges[r]);
@@ -72,7 +72,7 @@ TEST(Commands, ClearEmptiesCodesAndScoresOnly) {
 }
 
 TEST(Commands, ClearOfAnEmptySheetFiresNothing) {
-    Sheet sheet;
+    TestProgram sheet;
     ChangeCounter changes(sheet);
     // The total is written again, as the separator now in force has it.
     ScopedSeparator separator(u',');
@@ -82,7 +82,7 @@ TEST(Commands, ClearOfAnEmptySheetFiresNothing) {
 }
 
 TEST(Commands, ClearKeepsTheCurrentList) {
-    Sheet sheet(sharedCatalogue(),
+    TestProgram sheet(sharedCatalogue(),
                 QByteArray("[DiveLists]\r\nCount=1\r\nLast=1\r\nName1=Club\r\nHeight1=000033\r\n"
                            "Dive1-1=5253C\r\nDive1-2=105A\r\n"));
     ASSERT_EQ(sheet.dive(1)->text(), "5253C");
@@ -109,7 +109,7 @@ class Exit : public ::testing::TestWithParam<ExitCase> {};
 
 // The close runs inside the message loop, as in the program; the loop must end.
 TEST_P(Exit, ClosesWritesSettingsAndEndsTheLoop) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     sheet.form->move(120, 80);
     const bool byLink = GetParam().byLink;
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, Exit,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Commands, ExitThatCannotWriteKeepsTheWindowOpen) {
-    Sheet sheet;
+    TestProgram sheet;
     // A folder where the settings file should be: the write fails.
     ASSERT_TRUE(QDir(sheet.dir.path()).mkdir(QStringLiteral("Tarnholt.Ini")));
     TMainForm* form = sheet.form.get();

@@ -27,7 +27,7 @@ public:
 }  // namespace
 
 TEST(FirstShow, TitleLabel) {
-    Sheet sheet;
+    TestProgram sheet;
     const QString caption = sheet.form->AppLabel->caption();
     EXPECT_EQ(caption, "Pomtar Didi Vuduvedoze 1.1      ");
     EXPECT_EQ(caption.size(), 32);
@@ -35,7 +35,7 @@ TEST(FirstShow, TitleLabel) {
 }
 
 TEST(FirstShow, StartFolderIsTheCurrentDirectory) {
-    Sheet sheet;
+    TestProgram sheet;
     EXPECT_EQ(QDir(sheet.form->StartDir).canonicalPath(), QDir(sheet.dir.path()).canonicalPath());
 }
 
@@ -55,7 +55,7 @@ TEST(FirstShow, HeaderRowAndRowLabels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(QString(c.separator).toStdString());
         ScopedSeparator separator(c.separator);
-        Sheet sheet;
+        TestProgram sheet;
         QStringList header;
         for (int col = 0; col <= 20; ++col) header << sheet.cell(col, 0);
         EXPECT_EQ(header, c.header);
@@ -64,12 +64,12 @@ TEST(FirstShow, HeaderRowAndRowLabels) {
 }
 
 TEST(FirstShow, ColumnWidths) {
-    Sheet sheet;
+    TestProgram sheet;
     for (int c = 0; c <= 20; ++c) EXPECT_EQ(sheet.grid()->colWidth(c), colWidthOf(c)) << "column " << c;
 }
 
 TEST(FirstShow, Layout) {
-    Sheet sheet;
+    TestProgram sheet;
     TMainForm& f = *sheet.form;
     EXPECT_EQ(f.size(), QSize(765, 220));
     EXPECT_EQ(f.PanelTop->geometry(), QRect(0, 0, 765, 20));
@@ -97,7 +97,7 @@ TEST(FirstShow, Layout) {
 }
 
 TEST(FirstShow, CurrentCellWithNothingPicked) {
-    Sheet sheet;
+    TestProgram sheet;
     EXPECT_EQ(sheet.current(), Cell(4, 1));
     EXPECT_TRUE(sheet.picks().empty());
     EXPECT_EQ(sheet.total(), "0.00");
@@ -107,13 +107,13 @@ TEST(FirstShow, CurrentCellWithNothingPicked) {
 }
 
 TEST(FirstShow, WithoutSettingsFileRowsAreResetAtTheTopLeft) {
-    Sheet sheet;
+    TestProgram sheet;
     for (int r = 1; r <= 6; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(sheet.height(r)->itemIndex(), 0);
         EXPECT_EQ(sheet.height(r)->currentText(), "10m");
         EXPECT_EQ(sheet.dive(r)->text(), "");
-        EXPECT_EQ(sheet.awards(r), Sheet::noAwards());
+        EXPECT_EQ(sheet.awards(r), TestProgram::noAwards());
     }
     EXPECT_EQ(sheet.form->pos(), QPoint(0, 0));
     EXPECT_FALSE(sheet.form->ButtonMyLists->isEnabled());
@@ -134,7 +134,7 @@ TEST(FirstShow, MissingCatalogueIsToldOnceBeforeTheWindowComesUp) {
         EXPECT_EQ(dialogs->shown[0].kind, platform::ScriptedDialogs::Shown::Message);
         EXPECT_EQ(dialogs->shown[0].text, kMissingCatalogue);
         EXPECT_EQ(dialogs->windowVisible, std::vector<bool>{false});
-        EXPECT_EQ(form.catalogue.count(), 0);
+        EXPECT_EQ(form.sheet().catalogue().count(), 0);
         // The show went on to its last steps.
         EXPECT_EQ(form.DiveGrid->col(), 4);
         EXPECT_EQ(form.Platform[1]->itemIndex(), 0);

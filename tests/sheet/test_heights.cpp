@@ -22,7 +22,7 @@ QString money(int cents) {
     return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
-Heights heightsOf(const Sheet& sheet) {
+Heights heightsOf(const TestProgram& sheet) {
     Heights out{};
     for (int r = 1; r <= 6; ++r) out[r - 1] = sheet.height(r)->itemIndex();
     return out;
@@ -40,7 +40,7 @@ void choose(platform::DropDownList* box, int index) {
 }
 
 // Every row on its start height with code 5253C and the award 5.0 picked.
-void fillSheet(Sheet& sheet, const Heights& start) {
+void fillSheet(TestProgram& sheet, const Heights& start) {
     for (int r = 1; r <= 6; ++r) sheet.height(r)->setItemIndex(start[r - 1]);
     for (int r = 1; r <= 6; ++r) {
         sheet.dive(r)->setText(QStringLiteral("5253C"));
@@ -48,7 +48,7 @@ void fillSheet(Sheet& sheet, const Heights& start) {
     }
 }
 
-void expectRows(const Sheet& sheet, const Heights& expected) {
+void expectRows(const TestProgram& sheet, const Heights& expected) {
     EXPECT_EQ(heightsOf(sheet), expected);
     int cents = 0;
     for (int r = 1; r <= 6; ++r) {
@@ -73,7 +73,7 @@ class HeightChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(HeightChoice, RowsMovedAndRefreshed) {
     const ChoiceCase& c = GetParam();
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, c.start);
     ASSERT_EQ(sheet.picks().size(), 6u);
@@ -107,7 +107,7 @@ TEST(Heights, ArrowKeysApplyTheRuleAtEveryStep) {
         {Qt::Key_Down, {3, 3, 3, 3, 3, 3}}, {Qt::Key_Down, {4, 4, 4, 4, 4, 4}},
         {Qt::Key_Up, {3, 3, 3, 3, 3, 3}},   {Qt::Key_Up, {2, 2, 2, 2, 2, 2}},
     };
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
     sheet.height(1)->setFocus(Qt::MouseFocusReason);
@@ -121,7 +121,7 @@ TEST(Heights, ArrowKeysApplyTheRuleAtEveryStep) {
 
 // The keys move the choice in the open list too, one change per step.
 TEST(Heights, ArrowKeysInTheOpenListApplyTheRuleAtEveryStep) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
     platform::DropDownList* box = sheet.height(1);
@@ -136,7 +136,7 @@ TEST(Heights, ArrowKeysInTheOpenListApplyTheRuleAtEveryStep) {
 }
 
 TEST(Heights, EveryChoiceRefreshesAllRows) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
     // Moved by the program: no event, the rows still show 10m.
@@ -149,7 +149,7 @@ TEST(Heights, EveryChoiceRefreshesAllRows) {
 }
 
 TEST(Heights, ErrorInARowStopsTheRefreshWithTheHeightsMoved) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
     sheet.dive(3)->setText(QStringLiteral("ERRC"));
@@ -182,7 +182,7 @@ class EnterWalk : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(EnterWalk, FocusMove) {
     const WalkCase& c = GetParam();
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     const char* codes[] = {"5253C", "105A", "107B", "6243D", "5A3A", "1C1-"};
     for (int r = 1; r <= 6; ++r) sheet.dive(r)->setText(QString::fromLatin1(codes[r - 1]));
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Heights, EnterReleasedAfterItClosedTheOpenList) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     sheet.dive(2)->setText(QStringLiteral("105A"));
     platform::DropDownList* box = sheet.height(2);
@@ -252,7 +252,7 @@ TEST(Heights, EnterReleasedAfterItClosedTheOpenList) {
 }
 
 TEST(Heights, TabPassesTheHeightBoxesBy) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     sheet.dive(1)->setFocus(Qt::TabFocusReason);
     for (int r : {2, 3, 4, 5, 6, 1}) {
