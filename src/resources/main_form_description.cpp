@@ -118,15 +118,6 @@ void TMainForm::buildFromDescription() {
     }
     for (int i = 1; i < 6; ++i) setTabOrder(Dive[i], Dive[i + 1]);
 
-    DiveLists = make<StringGrid>(PanelMain, "DiveLists", 464, 48, 137, 33);
-    DiveLists->setVisible(false);
-    DiveLists->setColCount(13);
-    DiveLists->setRowCount(1);
-    DiveLists->setFixedRows(0);
-    DiveLists->setFixedCols(0);
-    DiveLists->setDefaultColWidth(32);
-    DiveLists->setDefaultRowHeight(16);
-
     PanelMenu = make<Panel>(PanelMain, "PanelMenu", 9, 156, 763, 19);
     PanelMenu->setColor(Qt::white);
     PanelMenu->setLoweredBorder(Qt::black, 1);

@@ -1,7 +1,9 @@
-// The main window: the dive sheet, its link strip and the hidden table of
-// remembered lists. Its handlers are named after the controls they were made for.
+// The main window: the dive sheet and its link strip. It shows the sheet and the
+// remembered lists, which it holds, and forwards the user's actions to them. Its
+// handlers are named after the controls they were made for.
 #pragma once
 
+#include "core/dive_lists.h"
 #include "core/sheet.h"
 
 #include "platform/balloonhint.h"
@@ -39,7 +41,6 @@ public:
     platform::StringGrid* DiveGrid = nullptr;
     std::array<platform::DropDownList*, 7> Platform{};  // 1 to 6
     std::array<platform::EditBox*, 7> Dive{};          // 1 to 6
-    platform::StringGrid* DiveLists = nullptr;
     platform::Panel* PanelMenu = nullptr;
     platform::LinkLabel* ButtonExit = nullptr;
     platform::LinkLabel* ButtonCredits = nullptr;
@@ -83,6 +84,8 @@ public:
     // Shows in the grid and the total what changed in the sheet since the last call.
     void showChanges();
     const Sheet& sheet() const { return sheet_; }
+    DiveLists& lists() { return lists_; }
+    const DiveLists& lists() const { return lists_; }
 
     // Link commands.
     void LMDSimpleLabel1Click(QObject* Sender);  // exit
@@ -95,8 +98,6 @@ public:
     void ReadSettings();
     void FormClose(QObject* Sender, platform::CloseAction& Action);
     void LoadCurrentList();
-    QString CurrentList() const;
-    void setCurrentList(const QString& value);
     QString settingsFileName() const;
     // Writes the settings as a close would, when the program is ended from outside;
     // a failure is reported on the standard error stream, since no box can wait now.
@@ -106,6 +107,7 @@ private:
     void buildFromDescription();  // resources/main_form_description.cpp
 
     Sheet sheet_;
+    DiveLists lists_;
 };
 
 extern TMainForm* MainForm;

@@ -62,13 +62,16 @@ public:
         for (int k = 1; k <= 6; ++k) out << form->DiveRows[k].Dive->text();
         return out;
     }
-    // Row n of the table of remembered lists, all 13 columns.
+    // Remembered list n: its name, its six height digits and its six codes.
     QStringList list(int n) const {
-        QStringList out;
-        for (int c = 0; c < 13; ++c) out << form->DiveLists->cell(c, n);
+        const DiveLists& lists = form->lists();
+        QStringList out{lists.name(n)};
+        const QString digits = lists.heightDigits(n);
+        for (int k = 1; k <= 6; ++k) out << digits.mid(k - 1, 1);
+        for (int k = 1; k <= 6; ++k) out << lists.code(n, k);
         return out;
     }
-    int listCount() const { return form->DiveLists->rowCount() - 1; }
+    int listCount() const { return form->lists().count(); }
 
     ScopedStartDir dir;
     ScopedDialogs dialogs;

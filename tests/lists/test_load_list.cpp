@@ -31,7 +31,7 @@ TEST_P(LoadAtStart, PutsTheCurrentListIntoTheSheet) {
     EXPECT_EQ(sheet.codes(), c.codes);
     EXPECT_EQ(sheet.dialogs->errors(), c.errors);
     // Never changed by a load; quotes in the file keep the blanks of a value.
-    EXPECT_EQ(sheet.form->CurrentList(), QString::fromLatin1(c.last).remove(QLatin1Char('"')));
+    EXPECT_EQ(sheet.form->lists().current(), QString::fromLatin1(c.last).remove(QLatin1Char('"')));
 }
 
 const QStringList kEmpty(6, QString());
@@ -75,14 +75,14 @@ TEST(LoadCurrentList, KeepsPicksAndCountsThemAgain) {
     bool accepted = true;
     form.DiveGridSelectCell(form.DiveGrid, 5, 2, accepted);  // pick award 2.5 in row 2
     ASSERT_TRUE(form.sheet().isPicked(5, 2));
-    form.setCurrentList("1");
+    form.lists().setCurrent("1");
     form.LoadCurrentList();
     // Row 2 holds 107B at 3m: 3.1 x 2.5 x 3.
     EXPECT_EQ(form.DiveGrid->cell(5, 2), "23.25");
     EXPECT_EQ(form.TotPoints->caption(), "23.25");
     EXPECT_TRUE(form.sheet().isPicked(5, 2));
 
-    form.setCurrentList("0");
+    form.lists().setCurrent("0");
     form.LoadCurrentList();
     EXPECT_EQ(sheet.codes(), kEmpty);
     EXPECT_EQ(form.DiveGrid->cell(5, 2), "");

@@ -76,7 +76,7 @@ protected:
     }
     QStringList mainNames() const {
         QStringList out;
-        for (int r = 1; r < form().DiveLists->rowCount(); ++r) out << form().DiveLists->cell(0, r);
+        for (int r = 1; r <= form().lists().count(); ++r) out << form().lists().name(r);
         return out;
     }
     QStringList dialogColumn(int c) const {
@@ -180,7 +180,7 @@ TEST_P(MyListsCommand, EdgeCases) {
         EXPECT_EQ(sheet->list(int(r)),
                   mainRow(c.listsAfter[r - 1].first, c.lists[c.listsAfter[r - 1].second - 1]))
             << "list " << r;
-    EXPECT_EQ(form().CurrentList(), QLatin1String(c.currentAfter));
+    EXPECT_EQ(form().lists().current(), QLatin1String(c.currentAfter));
     if (c.sheetAfter == 0) {
         EXPECT_EQ(sheet->heights(), heightsBefore);
         EXPECT_EQ(sheet->codes(), codesBefore);
@@ -377,9 +377,13 @@ TEST_F(MyListsTest, DialogTableMirrorsTheMainTable) {
 }
 
 TEST_F(MyListsTest, AnUnwrittenHeightCellKeepsWhatAnEarlierShowingWrote) {
-    TMainForm& f = start(kThree, "0");
-    clickMyLists({[&] { dialog->BitBtn4->click(); }});
-    f.DiveLists->setCell(1, 2, QStringLiteral("8"));
+    start(kThree, "0");
+    // The heights come back from the dialog's hidden column: list 2's first becomes 8.
+    clickMyLists({[&] {
+        table()->setCell(8, 2, QStringLiteral("833444"));
+        dialog->BitBtn4->click();
+    }});
+    ASSERT_EQ(form().lists().heightDigits(2), "833444");
     QString shown;
     clickMyLists({[&] {
         shown = table()->cell(1, 2);
@@ -419,7 +423,7 @@ class MyListsFailure : public MyListsTest, public ::testing::WithParamInterface<
 TEST_P(MyListsFailure, EndsTheCommandBeforeTheDialogShows) {
     const FailureCase& c = GetParam();
     TMainForm& f = start(c.lists, QStringLiteral("0"));
-    f.setCurrentList(QString::fromLatin1(c.last));  // as stored, trailing blanks included
+    f.lists().setCurrent(QString::fromLatin1(c.last));  // as stored, trailing blanks included
     const std::vector<int> heights = sheet->heights();
     const QStringList codes = sheet->codes();
     std::vector<QStringList> before;
@@ -441,7 +445,7 @@ TEST_P(MyListsFailure, EndsTheCommandBeforeTheDialogShows) {
     std::vector<QStringList> after;
     for (int r = 0; r <= sheet->listCount(); ++r) after.push_back(sheet->list(r));
     EXPECT_EQ(after, before);
-    EXPECT_EQ(f.CurrentList(), QLatin1String(c.last));
+    EXPECT_EQ(f.lists().current(), QLatin1String(c.last));
     EXPECT_EQ(sheet->heights(), heights);
     EXPECT_EQ(sheet->codes(), codes);
     EXPECT_TRUE(f.ButtonMyLists->isEnabled());
@@ -469,7 +473,7 @@ TEST_F(MyListsTest, AHeightBoxWithoutAChoiceKeepsTheLaterHeightsThroughTheDialog
     f.DiveRows[2].Platform->setItemIndex(-1);
     sheet->dialogs->queueInput(QStringLiteral("Gap"));
     QTest::mouseClick(f.ButtonSave, Qt::LeftButton);
-    ASSERT_EQ(f.CurrentList(), "2");
+    ASSERT_EQ(f.lists().current(), "2");
     QString digits;
     const ModalShowing s = clickMyLists({[&] {
         digits = table()->cell(8, 2);
@@ -489,7 +493,7 @@ TEST_F(MyListsTest, RememberingAListEndsTheOutOfRangeFailure) {
     EXPECT_EQ(sheet->dialogs->errors(), QStringList{"Grid index out of range."});
     sheet->dialogs->queueInput(QStringLiteral("Fourth"));
     QTest::mouseClick(f.ButtonSave, Qt::LeftButton);
-    ASSERT_EQ(f.CurrentList(), "4");
+    ASSERT_EQ(f.lists().current(), "4");
     int current = -1;
     const ModalShowing s = clickMyLists({[&] {
         current = table()->row();

@@ -48,7 +48,7 @@ TEST(Remember, CancelledOrBlankNamesChangeNothing) {
         TMainForm& form = sheet.start();
         remember(sheet, answer);
         EXPECT_EQ(sheet.listCount(), 0);
-        EXPECT_EQ(form.CurrentList(), "0");
+        EXPECT_EQ(form.lists().current(), "0");
         EXPECT_FALSE(form.ButtonMyLists->isEnabled());
         EXPECT_TRUE(sheet.dialogs->errors().isEmpty());
     }
@@ -65,7 +65,7 @@ TEST(Remember, StoresTheSheetUnderTheNameAsTyped) {
     ASSERT_EQ(sheet.listCount(), 1);
     EXPECT_EQ(sheet.list(1),
               (QStringList{"  Final 10m  ", "0", "1", "2", "0", "0", "0", "5253C", "52", "", "", "", ""}));
-    EXPECT_EQ(form.CurrentList(), "1");
+    EXPECT_EQ(form.lists().current(), "1");
     EXPECT_TRUE(form.ButtonMyLists->isEnabled());
 }
 
@@ -77,7 +77,7 @@ TEST(Remember, SameNameTwiceGivesTwoListsTheLaterCurrent) {
     remember(sheet, QStringLiteral("Twice"));
     ASSERT_EQ(sheet.listCount(), 2);
     EXPECT_EQ(sheet.list(2).mid(0, 7), (QStringList{"Twice", "4", "4", "4", "4", "4", "4"}));
-    EXPECT_EQ(form.CurrentList(), "2");
+    EXPECT_EQ(form.lists().current(), "2");
 }
 
 TEST(Remember, LongNameIsStoredWholeAndSurvivesTheFile) {
@@ -92,7 +92,7 @@ TEST(Remember, LongNameIsStoredWholeAndSurvivesTheFile) {
     again.start();
     ASSERT_EQ(again.listCount(), 1);
     EXPECT_EQ(again.list(1).at(0), name);
-    EXPECT_EQ(again.form->CurrentList(), "1");
+    EXPECT_EQ(again.form->lists().current(), "1");
 }
 
 TEST(Remember, ChangesNothingOnTheSheet) {

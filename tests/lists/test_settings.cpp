@@ -17,7 +17,7 @@ TEST(ReadSettings, NoFileGivesTheFirstRunState) {
     EXPECT_EQ(form.top(), 0);
     EXPECT_EQ(sheet.listCount(), 0);
     EXPECT_FALSE(form.ButtonMyLists->isEnabled());
-    EXPECT_EQ(form.CurrentList(), "0");
+    EXPECT_EQ(form.lists().current(), "0");
     EXPECT_EQ(sheet.heights(), std::vector<int>(6, 0));
     EXPECT_EQ(sheet.codes(), QStringList(6, QString()));
     EXPECT_EQ(form.TotPoints->caption(), "0.00");
@@ -34,7 +34,7 @@ TEST(ReadSettings, WorkedExampleLoadsItsCurrentList) {
                                           ""}));
     EXPECT_EQ(sheet.list(2), (QStringList{"Platform final", "0", "0", "1", "1", "2", "2", "5253C", "5253B", "",
                                           "", "", ""}));
-    EXPECT_EQ(form.CurrentList(), "2");
+    EXPECT_EQ(form.lists().current(), "2");
     EXPECT_TRUE(form.ButtonMyLists->isEnabled());
     EXPECT_EQ(sheet.heights(), (std::vector<int>{0, 0, 1, 1, 2, 2}));
     EXPECT_EQ(sheet.codes(), (QStringList{"5253C", "5253B", "", "", "", ""}));
@@ -106,7 +106,7 @@ TEST(ReadSettings, LastThatNamesNoListFailsAfterTheTableIsRead) {
     EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'' is not a valid integer value."});
     EXPECT_EQ(form.left(), 10);
     EXPECT_EQ(sheet.listCount(), 2);
-    EXPECT_EQ(form.CurrentList(), "3");
+    EXPECT_EQ(form.lists().current(), "3");
     EXPECT_TRUE(form.ButtonMyLists->isEnabled());
     EXPECT_EQ(sheet.heights(), std::vector<int>(6, 0));
 }
@@ -114,7 +114,7 @@ TEST(ReadSettings, LastThatNamesNoListFailsAfterTheTableIsRead) {
 TEST(ReadSettings, EmptyLastFailsTheLoad) {
     ListsSheet sheet(ini("", "Count=1\r\nLast=\r\nName1=a\r\n"));
     TMainForm& form = sheet.start();
-    EXPECT_EQ(form.CurrentList(), "");
+    EXPECT_EQ(form.lists().current(), "");
     EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'' is not a valid integer value."});
 }
 
@@ -144,9 +144,10 @@ TEST(FormClose, DeletedListsLeaveTheirOldKeysBehind) {
     ListsSheet sheet(workedExample());
     TMainForm& form = sheet.start();
     // What the lists dialog leaves after list 1 was deleted.
-    for (int c = 0; c < 13; ++c) form.DiveLists->setCell(c, 1, form.DiveLists->cell(c, 2));
-    form.DiveLists->setRowCount(2);
-    form.setCurrentList("0");
+    const DiveLists::List second = form.lists().list(2);
+    form.lists().clear();
+    form.lists().append(second);
+    form.lists().setCurrent("0");
     form.closeForm();
     EXPECT_EQ(sheet.settings(),
               "[Form]\r\nLeft=212\r\nTop=96\r\n[DiveLists]\r\nCount=1\r\nLast=0\r\n"
@@ -223,7 +224,7 @@ TEST(FormClose, BrokenStartWithNoListMadeCurrentWritesNone) {
     TMainForm& form = sheet.start();
     sheet.dialogs->queueInput(QStringLiteral("Fresh"));
     form.LMDSimpleLabel3Click(form.ButtonSave);
-    form.setCurrentList("0");  // what every showing of the lists dialog but Open leaves
+    form.lists().setCurrent("0");  // what every showing of the lists dialog but Open leaves
     form.closeForm();
     const QByteArray written = sheet.settings();
     EXPECT_TRUE(written.contains("Count=3\r\nLast=0\r\n")) << written.constData();

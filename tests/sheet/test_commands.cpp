@@ -91,8 +91,8 @@ TEST(Commands, ClearKeepsTheCurrentList) {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     clickLink(sheet.form->ButtonClear);
-    EXPECT_EQ(sheet.form->CurrentList(), "1");
-    EXPECT_EQ(sheet.form->DiveLists->cell(7, 1), "5253C");
+    EXPECT_EQ(sheet.form->lists().current(), "1");
+    EXPECT_EQ(sheet.form->lists().code(1, 1), "5253C");
     EXPECT_EQ(sheet.height(5)->itemIndex(), 3);
     QFile f(sheet.dir.file(QStringLiteral("Tarnholt.Ini")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

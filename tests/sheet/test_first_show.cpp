@@ -117,7 +117,7 @@ TEST(FirstShow, WithoutSettingsFileRowsAreResetAtTheTopLeft) {
     }
     EXPECT_EQ(sheet.form->pos(), QPoint(0, 0));
     EXPECT_FALSE(sheet.form->ButtonMyLists->isEnabled());
-    EXPECT_EQ(sheet.form->CurrentList(), "0");
+    EXPECT_EQ(sheet.form->lists().current(), "0");
     EXPECT_EQ(sheet.total(), "0.00");
 }
 
