@@ -51,6 +51,7 @@ void BM_ChangePass(benchmark::State& state) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     TMainForm form;
+    platform::Application::instance().setMainForm(&form);
     form.showForm();
     QDir::setCurrent(previous);
     if (form.sheet().catalogue().count() != n) {

@@ -33,7 +33,9 @@ void BM_MyDiveLists(benchmark::State& state) {
     QDir::setCurrent(dir.path());
     {
         TMainForm form;
+        platform::Application::instance().setMainForm(&form);
         TMyDiveLists dialog;
+        form.setListsDialog(dialog);
         fillLists(form, lists);
         for (auto _ : state) {
             // The current list is the last one, so the showing also scrolls to it.

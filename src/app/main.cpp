@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<TMyDiveLists> lists;
     const int created = platform::Application::guarded([&] {
         mainForm = std::make_unique<TMainForm>();
+        app.setMainForm(mainForm.get());
         lists = std::make_unique<TMyDiveLists>();
+        mainForm->setListsDialog(*lists);
         return 0;
     });
     if (created != 0) return created;

@@ -4,10 +4,7 @@
 #include "platform/dispatch.h"
 #include "core/dive_code.h"
 
-TMyDiveLists* MyDiveLists = nullptr;
-
 TMyDiveLists::TMyDiveLists(QWidget* parent) : platform::Form(parent) {
-    MyDiveLists = this;
     buildFromDescription();
     platform::fire(onCreate, this);
 }

@@ -39,5 +39,3 @@ public:
 private:
     void buildFromDescription();  // resources/lists_dialog_description.cpp
 };
-
-extern TMyDiveLists* MyDiveLists;

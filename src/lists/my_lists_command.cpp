@@ -2,7 +2,9 @@
 #include "sheet/main_form.h"
 
 void TMainForm::LMDSimpleLabel4Click(QObject*) {
-    TMyDiveLists* dialog = MyDiveLists;
+    // Only a window built without its dialog, as in a test, has none to show.
+    if (!listsDialog_) return;
+    TMyDiveLists* dialog = listsDialog_;
     dialog->fillTable(lists_);
     const int n = lists_.currentNumber();
     if (n > 0) dialog->Dive_Lists->setRow(n);

@@ -5,16 +5,7 @@
 
 #include <QDir>
 
-TMainForm* MainForm = nullptr;
-
-TMainForm::TMainForm(QWidget* parent) : platform::Form(parent) {
-    MainForm = this;
-    buildFromDescription();
-}
-
-TMainForm::~TMainForm() {
-    if (MainForm == this) MainForm = nullptr;
-}
+TMainForm::TMainForm(QWidget* parent) : platform::Form(parent) { buildFromDescription(); }
 
 void TMainForm::FormShow(QObject*) {
     // 1-2: version and title label.

@@ -19,6 +19,8 @@
 #include <array>
 #include <memory>
 
+class TMyDiveLists;
+
 struct TDiveRow {
     platform::DropDownList* Platform = nullptr;
     platform::EditBox* Dive = nullptr;
@@ -27,10 +29,10 @@ struct TDiveRow {
 class TMainForm : public platform::Form {
     Q_OBJECT
 public:
-    // Builds the window from its description. The lists dialog of the run is the
-    // global MyDiveLists.
+    // Builds the window from its description.
     explicit TMainForm(QWidget* parent = nullptr);
-    ~TMainForm() override;
+    // The lists dialog that the My Dive Lists command shows; it outlives the window's use of it.
+    void setListsDialog(TMyDiveLists& dialog) { listsDialog_ = &dialog; }
 
     // Controls, in the description's order.
     platform::Panel* PanelMain = nullptr;
@@ -108,6 +110,5 @@ private:
 
     Sheet sheet_;
     DiveLists lists_;
+    TMyDiveLists* listsDialog_ = nullptr;
 };
-
-extern TMainForm* MainForm;

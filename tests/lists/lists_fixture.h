@@ -47,6 +47,7 @@ public:
 
     TMainForm& start() {
         form = std::make_unique<TMainForm>();
+        platform::Application::instance().setMainForm(form.get());
         form->showForm();
         return *form;
     }

@@ -30,6 +30,7 @@ class ListsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         main = std::make_unique<platform::Form>();
+        platform::Application::instance().setMainForm(main.get());
         main->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         main->setGeometry(300, 200, 765, 220);
         main->showForm();
@@ -79,7 +80,6 @@ TEST_F(ListsDialogTest, HeaderRowAndColumnsAtCreation) {
     EXPECT_EQ(table()->row(), 1);
     EXPECT_EQ(row(1), QStringList(9, QString()));
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(MyDiveLists, dialog.get());
 }
 
 struct ButtonCase {

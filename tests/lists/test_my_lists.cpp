@@ -61,6 +61,7 @@ protected:
         sheet = std::make_unique<ListsSheet>(settingsWith(lists, last));
         TMainForm& form = sheet->start();
         dialog = std::make_unique<TMyDiveLists>();
+        form.setListsDialog(*dialog);
         sheet->dialogs->clear();  // what the first show said is not this command's
         return form;
     }

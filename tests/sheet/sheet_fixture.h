@@ -112,6 +112,7 @@ public:
         if (catalogue) writeFile(QStringLiteral("DD.YVT"), *catalogue);
         if (settings) writeFile(QStringLiteral("Tarnholt.Ini"), *settings);
         form = std::make_unique<TMainForm>();
+        platform::Application::instance().setMainForm(form.get());
         form->showForm();
         form->activateWindow();
         activeWindowReached = QTest::qWaitForWindowActive(form.get());

@@ -14,13 +14,14 @@ const QString kMissingCatalogue = QStringLiteral(
 class WindowWatchingDialogs : public platform::ScriptedDialogs {
 public:
     void showMessage(const QString& text) override {
-        windowVisible.push_back(MainForm && MainForm->isVisible());
+        windowVisible.push_back(watched && watched->isVisible());
         ScriptedDialogs::showMessage(text);
     }
     void showError(const QString& text) override {
-        windowVisible.push_back(MainForm && MainForm->isVisible());
+        windowVisible.push_back(watched && watched->isVisible());
         ScriptedDialogs::showError(text);
     }
+    const QWidget* watched = nullptr;
     std::vector<bool> windowVisible;
 };
 
@@ -128,6 +129,7 @@ TEST(FirstShow, MissingCatalogueIsToldOnceBeforeTheWindowComesUp) {
     auto previous = platform::Application::instance().setDialogs(std::move(owned));
     {
         TMainForm form;
+        dialogs->watched = &form;
         form.showForm();
         EXPECT_EQ(kMissingCatalogue.size(), 103);
         ASSERT_EQ(dialogs->shown.size(), 1u);
@@ -171,6 +173,7 @@ TEST(FirstShow, UnreadableCatalogueStopsTheShowAtThatStep) {
     auto previous = platform::Application::instance().setDialogs(std::move(owned));
     {
         TMainForm form;
+        dialogs->watched = &form;
         form.showForm();
         ASSERT_EQ(dialogs->errors().size(), 1);
         EXPECT_EQ(dialogs->windowVisible, std::vector<bool>{false});
