@@ -16,7 +16,7 @@
 
 namespace {
 
-void fillLists(TMainForm& form, int lists) {
+void fillLists(MainForm& form, int lists) {
     for (int r = 1; r <= lists; ++r) {
         DiveLists::List list;
         list.name = QStringLiteral("List %1").arg(r);
@@ -32,16 +32,16 @@ void BM_MyDiveLists(benchmark::State& state) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     {
-        TMainForm form;
+        MainForm form;
         platform::Application::instance().setMainForm(&form);
-        TMyDiveLists dialog;
+        ListsDialog dialog;
         form.setListsDialog(dialog);
         fillLists(form, lists);
         for (auto _ : state) {
             // The current list is the last one, so the showing also scrolls to it.
             form.lists().setCurrent(QString::number(lists));
-            QTimer::singleShot(0, &dialog, [&dialog] { dialog.BitBtn4->click(); });
-            form.LMDSimpleLabel4Click(form.ButtonMyLists);
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.buttonClose->click(); });
+            form.showMyLists(form.buttonMyLists);
         }
         if (form.lists().count() != lists || dialog.modalResult() != platform::mrCancel)
             state.SkipWithError("the lists did not come back");

@@ -1,25 +1,25 @@
 #include "lists/lists_dialog.h"
 #include "sheet/main_form.h"
 
-void TMainForm::LMDSimpleLabel4Click(QObject*) {
+void MainForm::showMyLists(QObject*) {
     // Only a window built without its dialog, as in a test, has none to show.
     if (!listsDialog_) return;
-    TMyDiveLists* dialog = listsDialog_;
-    dialog->fillTable(lists_);
-    const int n = lists_.currentNumber();
-    if (n > 0) dialog->Dive_Lists->setRow(n);
+    ListsDialog& dialog = *listsDialog_;
+    dialog.fillTable(lists_);
+    const int current = lists_.currentNumber();
+    if (current > 0) dialog.listsGrid->setRow(current);
 
-    const int R = dialog->showModal();
+    const int result = dialog.showModal();
 
     lists_.setCurrent(QStringLiteral("0"));
-    if (R == platform::mrNo) {
+    if (result == platform::mrNo) {  // the last list was deleted
         lists_.clear();
-        ButtonMyLists->setEnabled(false);
+        buttonMyLists->setEnabled(false);
         return;
     }
-    dialog->copyTableTo(lists_);
-    if (R == platform::mrOk) {
-        lists_.setCurrent(QString::number(dialog->Dive_Lists->row()));
-        LoadCurrentList();
+    dialog.copyTableTo(lists_);
+    if (result == platform::mrOk) {
+        lists_.setCurrent(QString::number(dialog.listsGrid->row()));
+        loadCurrentList();
     }
 }

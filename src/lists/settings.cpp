@@ -1,12 +1,10 @@
-#include "core/lists_file.h"
-#include "sheet/main_form.h"
-
-#include "platform/inifile.h"
-
-#include <cstdio>
-
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdio>
+
+#include "core/lists_file.h"
+#include "platform/inifile.h"
+#include "sheet/main_form.h"
 
 namespace {
 
@@ -26,30 +24,30 @@ int placed(qint32 stored, int extent, int desktop) {
 
 }  // namespace
 
-QString TMainForm::settingsFileName() const {
+QString MainForm::settingsFileName() const {
     // Without a start folder (the current directory could not be read) the name
     // stays relative, never one in the file system's root.
-    if (StartDir.isEmpty()) return QStringLiteral("Tarnholt.Ini");
-    return StartDir + (StartDir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
+    if (startDir_.isEmpty()) return QStringLiteral("Tarnholt.Ini");
+    return startDir_ + (startDir_.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
            QStringLiteral("Tarnholt.Ini");
 }
 
-void TMainForm::ReadSettings() {
+void MainForm::readSettings() {
     platform::IniFile ini(settingsFileName());
     const QSize desktop = virtualDesktop();
     setLeft(placed(ini.readInteger(kForm, QStringLiteral("Left"), 0), width(), desktop.width()));
     setTop(placed(ini.readInteger(kForm, QStringLiteral("Top"), 0), height(), desktop.height()));
     lists_ = readDiveLists(ini);
-    ButtonMyLists->setEnabled(lists_.count() > 0);
-    settingsRead = true;
-    LoadCurrentList();
+    buttonMyLists->setEnabled(lists_.count() > 0);
+    settingsRead_ = true;
+    loadCurrentList();
 }
 
-void TMainForm::FormClose(QObject*, platform::CloseAction&) {
+void MainForm::writeSettings(QObject*, platform::CloseAction&) {
     platform::IniFile ini(settingsFileName());
     const DiveLists* table = &lists_;
     DiveLists merged;
-    if (!settingsRead) {
+    if (!settingsRead_) {
         // The first show stopped before the settings were read: keep every stored
         // list, and put the lists remembered in this run after them.
         merged = DiveLists::afterBrokenStart(readDiveLists(ini), lists_);
@@ -61,11 +59,11 @@ void TMainForm::FormClose(QObject*, platform::CloseAction&) {
     ini.updateFile();
 }
 
-void TMainForm::SaveBeforeTermination() {
-    if (Version.isEmpty()) return;  // ended before the first show: nothing to keep
+void MainForm::saveBeforeTermination() {
+    if (version_.isEmpty()) return;  // ended before the first show: nothing to keep
     try {
         platform::CloseAction action = platform::CloseAction::Free;
-        FormClose(this, action);
+        writeSettings(this, action);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     }

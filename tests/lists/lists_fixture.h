@@ -45,8 +45,8 @@ public:
     }
     QByteArray settings() const { return read(QStringLiteral("Tarnholt.Ini")); }
 
-    TMainForm& start() {
-        form = std::make_unique<TMainForm>();
+    MainForm& start() {
+        form = std::make_unique<MainForm>();
         platform::Application::instance().setMainForm(form.get());
         form->showForm();
         return *form;
@@ -55,12 +55,12 @@ public:
     // Heights of the six rows, as item indexes.
     std::vector<int> heights() const {
         std::vector<int> out;
-        for (int k = 1; k <= 6; ++k) out.push_back(form->DiveRows[k].Platform->itemIndex());
+        for (int k = 1; k <= 6; ++k) out.push_back(form->diveRows[k].heightBox->itemIndex());
         return out;
     }
     QStringList codes() const {
         QStringList out;
-        for (int k = 1; k <= 6; ++k) out << form->DiveRows[k].Dive->text();
+        for (int k = 1; k <= 6; ++k) out << form->diveRows[k].codeBox->text();
         return out;
     }
     // Remembered list n: its name, its six height digits and its six codes.
@@ -76,7 +76,7 @@ public:
 
     ScopedStartDir dir;
     ScopedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainForm> form;
 };
 
 // The settings file of two lists, the second current, the window at (212, 96).

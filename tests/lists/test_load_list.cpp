@@ -58,46 +58,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadCurrentList, RowsShowTheListsHeightsWithoutTheCoupling) {
     ListsSheet sheet(twoLists("2", "012340"));
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     // 5253B at 10m, 5253C at 7.5m, a short code at 5m, 5253B at 3m, nothing at 1m, 107B at 10m.
-    EXPECT_EQ(form.DiveGrid->cell(3, 1), "3.2");
-    EXPECT_EQ(form.DiveGrid->cell(20, 1), "96.00");
-    EXPECT_EQ(form.DiveGrid->cell(3, 2), "2.8");
-    EXPECT_EQ(form.DiveGrid->cell(4, 3), "");
-    EXPECT_EQ(form.DiveGrid->cell(3, 4), "2.6");
-    EXPECT_EQ(form.DiveGrid->cell(3, 6), "3.0");
-    EXPECT_EQ(form.DiveGrid->cell(4, 6), "18.00");
+    EXPECT_EQ(form.diveGrid->cell(3, 1), "3.2");
+    EXPECT_EQ(form.diveGrid->cell(20, 1), "96.00");
+    EXPECT_EQ(form.diveGrid->cell(3, 2), "2.8");
+    EXPECT_EQ(form.diveGrid->cell(4, 3), "");
+    EXPECT_EQ(form.diveGrid->cell(3, 4), "2.6");
+    EXPECT_EQ(form.diveGrid->cell(3, 6), "3.0");
+    EXPECT_EQ(form.diveGrid->cell(4, 6), "18.00");
 }
 
 TEST(LoadCurrentList, KeepsPicksAndCountsThemAgain) {
     ListsSheet sheet(twoLists("0"));
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     bool accepted = true;
-    form.DiveGridSelectCell(form.DiveGrid, 5, 2, accepted);  // pick award 2.5 in row 2
+    form.pickAward(form.diveGrid, 5, 2, accepted);  // pick award 2.5 in row 2
     ASSERT_TRUE(form.sheet().isPicked(5, 2));
     form.lists().setCurrent("1");
-    form.LoadCurrentList();
+    form.loadCurrentList();
     // Row 2 holds 107B at 3m: 3.1 x 2.5 x 3.
-    EXPECT_EQ(form.DiveGrid->cell(5, 2), "23.25");
-    EXPECT_EQ(form.TotPoints->caption(), "23.25");
+    EXPECT_EQ(form.diveGrid->cell(5, 2), "23.25");
+    EXPECT_EQ(form.totPoints->caption(), "23.25");
     EXPECT_TRUE(form.sheet().isPicked(5, 2));
 
     form.lists().setCurrent("0");
-    form.LoadCurrentList();
+    form.loadCurrentList();
     EXPECT_EQ(sheet.codes(), kEmpty);
-    EXPECT_EQ(form.DiveGrid->cell(5, 2), "");
-    EXPECT_EQ(form.TotPoints->caption(), "0.00");
+    EXPECT_EQ(form.diveGrid->cell(5, 2), "");
+    EXPECT_EQ(form.totPoints->caption(), "0.00");
     EXPECT_TRUE(form.sheet().isPicked(5, 2));
 }
 
 TEST(LoadCurrentList, LoadingTheShownListAgainGivesTheSameSheet) {
     ListsSheet sheet(twoLists("2"));
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     const QStringList before = sheet.codes();
-    const QString dd = form.DiveGrid->cell(3, 4);
-    form.LoadCurrentList();
+    const QString dd = form.diveGrid->cell(3, 4);
+    form.loadCurrentList();
     EXPECT_EQ(sheet.codes(), before);
-    EXPECT_EQ(form.DiveGrid->cell(3, 4), dd);
+    EXPECT_EQ(form.diveGrid->cell(3, 4), dd);
     EXPECT_TRUE(sheet.dialogs->errors().isEmpty());
 }
 
@@ -113,10 +113,10 @@ TEST(LoadCurrentList, UnconvertibleDDFailsTwiceOver) {
         "[DiveLists]\r\nCount=1\r\nLast=1\r\nName1=Bad\r\nHeight1=000000\r\n"
         "Dive1-1=5253B\r\nDive1-2=BAD1\r\nDive1-3=107B\r\nDive1-4=BAD1\r\nDive1-5=\r\nDive1-6=\r\n";
     ListsSheet sheet(settings, true, catalogue);
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     const QString message = "'x.y' is not a valid floating point value.";
     EXPECT_EQ(sheet.dialogs->errors(), (QStringList{message, message, message}));
     EXPECT_EQ(sheet.codes(), (QStringList{"5253B", "BAD1", "107B", "BAD1", "", ""}));
-    EXPECT_EQ(form.DiveGrid->cell(3, 2), "x.y");
-    EXPECT_EQ(form.DiveGrid->cell(4, 3), "18.00");
+    EXPECT_EQ(form.diveGrid->cell(3, 2), "x.y");
+    EXPECT_EQ(form.diveGrid->cell(4, 3), "18.00");
 }

@@ -25,7 +25,7 @@ void whenInputBoxShows(std::function<void(QLineEdit*)> step, int tries = 1000) {
 
 void remember(ListsSheet& sheet, std::optional<QString> answer) {
     sheet.dialogs->queueInput(std::move(answer));
-    sheet.form->LMDSimpleLabel3Click(sheet.form->ButtonSave);
+    sheet.form->rememberList(sheet.form->buttonSave);
 }
 
 }  // namespace
@@ -45,34 +45,34 @@ TEST(Remember, CancelledOrBlankNamesChangeNothing) {
     for (std::optional<QString> answer : {std::optional<QString>(), std::optional<QString>(""),
                                           std::optional<QString>("   "), std::optional<QString>("\t")}) {
         ListsSheet sheet(QByteArray(), false);
-        TMainForm& form = sheet.start();
+        MainForm& form = sheet.start();
         remember(sheet, answer);
         EXPECT_EQ(sheet.listCount(), 0);
         EXPECT_EQ(form.lists().current(), "0");
-        EXPECT_FALSE(form.ButtonMyLists->isEnabled());
+        EXPECT_FALSE(form.buttonMyLists->isEnabled());
         EXPECT_TRUE(sheet.dialogs->errors().isEmpty());
     }
 }
 
 TEST(Remember, StoresTheSheetUnderTheNameAsTyped) {
     ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
-    form.Platform[2]->setItemIndex(1);
-    form.Platform[3]->setItemIndex(2);
-    form.Dive[1]->setText("5253-");  // normalised by its change pass
-    form.Dive[2]->setText("52");
+    MainForm& form = sheet.start();
+    form.diveRows[2].heightBox->setItemIndex(1);
+    form.diveRows[3].heightBox->setItemIndex(2);
+    form.diveRows[1].codeBox->setText("5253-");  // normalised by its change pass
+    form.diveRows[2].codeBox->setText("52");
     remember(sheet, QStringLiteral("  Final 10m  "));
     ASSERT_EQ(sheet.listCount(), 1);
     EXPECT_EQ(sheet.list(1),
               (QStringList{"  Final 10m  ", "0", "1", "2", "0", "0", "0", "5253C", "52", "", "", "", ""}));
     EXPECT_EQ(form.lists().current(), "1");
-    EXPECT_TRUE(form.ButtonMyLists->isEnabled());
+    EXPECT_TRUE(form.buttonMyLists->isEnabled());
 }
 
 TEST(Remember, SameNameTwiceGivesTwoListsTheLaterCurrent) {
     ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
-    for (int k = 1; k <= 6; ++k) form.Platform[k]->setItemIndex(4);
+    MainForm& form = sheet.start();
+    for (int k = 1; k <= 6; ++k) form.diveRows[k].heightBox->setItemIndex(4);
     remember(sheet, QStringLiteral("Twice"));
     remember(sheet, QStringLiteral("Twice"));
     ASSERT_EQ(sheet.listCount(), 2);
@@ -82,7 +82,7 @@ TEST(Remember, SameNameTwiceGivesTwoListsTheLaterCurrent) {
 
 TEST(Remember, LongNameIsStoredWholeAndSurvivesTheFile) {
     ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     const QString name = QString(" \"quoted\" [x]=y ") + QString(255 - 16, QLatin1Char('n'));
     ASSERT_EQ(name.size(), 255);
     remember(sheet, name);
@@ -97,14 +97,14 @@ TEST(Remember, LongNameIsStoredWholeAndSurvivesTheFile) {
 
 TEST(Remember, ChangesNothingOnTheSheet) {
     ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
-    form.Dive[1]->setText("5253B");
-    const QString total = form.TotPoints->caption();
-    const QString score = form.DiveGrid->cell(10, 1);
+    MainForm& form = sheet.start();
+    form.diveRows[1].codeBox->setText("5253B");
+    const QString total = form.totPoints->caption();
+    const QString score = form.diveGrid->cell(10, 1);
     remember(sheet, QStringLiteral("Keep"));
-    EXPECT_EQ(form.Dive[1]->text(), "5253B");
-    EXPECT_EQ(form.DiveGrid->cell(10, 1), score);
-    EXPECT_EQ(form.TotPoints->caption(), total);
+    EXPECT_EQ(form.diveRows[1].codeBox->text(), "5253B");
+    EXPECT_EQ(form.diveGrid->cell(10, 1), score);
+    EXPECT_EQ(form.totPoints->caption(), total);
 }
 
 // The real input box: the default text selected, at most 255 typed characters,

@@ -12,21 +12,21 @@ QByteArray ini(const QByteArray& form, const QByteArray& lists) {
 
 TEST(ReadSettings, NoFileGivesTheFirstRunState) {
     ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     EXPECT_EQ(form.left(), 0);
     EXPECT_EQ(form.top(), 0);
     EXPECT_EQ(sheet.listCount(), 0);
-    EXPECT_FALSE(form.ButtonMyLists->isEnabled());
+    EXPECT_FALSE(form.buttonMyLists->isEnabled());
     EXPECT_EQ(form.lists().current(), "0");
     EXPECT_EQ(sheet.heights(), std::vector<int>(6, 0));
     EXPECT_EQ(sheet.codes(), QStringList(6, QString()));
-    EXPECT_EQ(form.TotPoints->caption(), "0.00");
+    EXPECT_EQ(form.totPoints->caption(), "0.00");
     EXPECT_TRUE(sheet.dialogs->shown.empty());
 }
 
 TEST(ReadSettings, WorkedExampleLoadsItsCurrentList) {
     ListsSheet sheet(workedExample());
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     EXPECT_EQ(form.left(), 212);
     EXPECT_EQ(form.top(), 96);
     ASSERT_EQ(sheet.listCount(), 2);
@@ -35,11 +35,11 @@ TEST(ReadSettings, WorkedExampleLoadsItsCurrentList) {
     EXPECT_EQ(sheet.list(2), (QStringList{"Platform final", "0", "0", "1", "1", "2", "2", "5253C", "5253B", "",
                                           "", "", ""}));
     EXPECT_EQ(form.lists().current(), "2");
-    EXPECT_TRUE(form.ButtonMyLists->isEnabled());
+    EXPECT_TRUE(form.buttonMyLists->isEnabled());
     EXPECT_EQ(sheet.heights(), (std::vector<int>{0, 0, 1, 1, 2, 2}));
     EXPECT_EQ(sheet.codes(), (QStringList{"5253C", "5253B", "", "", "", ""}));
-    EXPECT_EQ(form.DiveGrid->cell(3, 2), "3.2");
-    EXPECT_EQ(form.DiveGrid->cell(4, 2), "19.20");
+    EXPECT_EQ(form.diveGrid->cell(3, 2), "3.2");
+    EXPECT_EQ(form.diveGrid->cell(4, 2), "19.20");
     EXPECT_TRUE(sheet.dialogs->shown.empty());
 }
 
@@ -56,7 +56,7 @@ class StoredPosition : public testing::TestWithParam<PositionCase> {};
 TEST_P(StoredPosition, PassesTheDesktopTest) {
     const PositionCase& c = GetParam();
     ListsSheet sheet(ini(QByteArray("Left=") + c.left + "\r\nTop=" + c.top + "\r\n", "Count=0\r\n"));
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     EXPECT_EQ(form.left(), c.expectedLeft);
     EXPECT_EQ(form.top(), c.expectedTop);
 }
@@ -80,9 +80,9 @@ class StoredCount : public testing::TestWithParam<CountCase> {};
 TEST_P(StoredCount, DecidesHowManyListsAreRead) {
     const CountCase& c = GetParam();
     ListsSheet sheet(ini("", QByteArray("Count=") + c.count + "\r\nLast=0\r\nName1=a\r\nName2=b\r\n"));
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     EXPECT_EQ(sheet.listCount(), c.lists);
-    EXPECT_EQ(form.ButtonMyLists->isEnabled(), c.lists > 0);
+    EXPECT_EQ(form.buttonMyLists->isEnabled(), c.lists > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredCount,
@@ -102,47 +102,47 @@ TEST(ReadSettings, MissingListsReadAsDefaults) {
 
 TEST(ReadSettings, LastThatNamesNoListFailsAfterTheTableIsRead) {
     ListsSheet sheet(ini("Left=10\r\nTop=20\r\n", "Count=2\r\nLast=3\r\nName1=a\r\nName2=b\r\n"));
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'' is not a valid integer value."});
     EXPECT_EQ(form.left(), 10);
     EXPECT_EQ(sheet.listCount(), 2);
     EXPECT_EQ(form.lists().current(), "3");
-    EXPECT_TRUE(form.ButtonMyLists->isEnabled());
+    EXPECT_TRUE(form.buttonMyLists->isEnabled());
     EXPECT_EQ(sheet.heights(), std::vector<int>(6, 0));
 }
 
 TEST(ReadSettings, EmptyLastFailsTheLoad) {
     ListsSheet sheet(ini("", "Count=1\r\nLast=\r\nName1=a\r\n"));
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     EXPECT_EQ(form.lists().current(), "");
     EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'' is not a valid integer value."});
 }
 
-TEST(FormClose, FirstRunWritesTheFourKeys) {
+TEST(WriteSettings, FirstRunWritesTheFourKeys) {
     ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     form.closeForm();
     EXPECT_EQ(sheet.settings(), "[Form]\r\nLeft=0\r\nTop=0\r\n[DiveLists]\r\nCount=0\r\nLast=0\r\n");
 }
 
-TEST(FormClose, WorkedExampleComesBackByteForByte) {
+TEST(WriteSettings, WorkedExampleComesBackByteForByte) {
     ListsSheet sheet(workedExample());
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     form.closeForm();
     EXPECT_EQ(sheet.settings(), workedExample());
 }
 
-TEST(FormClose, WritesTheWindowWhereTheUserLeftIt) {
+TEST(WriteSettings, WritesTheWindowWhereTheUserLeftIt) {
     ListsSheet sheet(workedExample());
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     form.move(300, 401);
     form.closeForm();
     EXPECT_TRUE(sheet.settings().startsWith("[Form]\r\nLeft=300\r\nTop=401\r\n"));
 }
 
-TEST(FormClose, DeletedListsLeaveTheirOldKeysBehind) {
+TEST(WriteSettings, DeletedListsLeaveTheirOldKeysBehind) {
     ListsSheet sheet(workedExample());
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     // What the lists dialog leaves after list 1 was deleted.
     const DiveLists::List second = form.lists().list(2);
     form.lists().clear();
@@ -157,9 +157,9 @@ TEST(FormClose, DeletedListsLeaveTheirOldKeysBehind) {
               "Dive2-4=\r\nDive2-5=\r\nDive2-6=\r\n");
 }
 
-TEST(FormClose, ReadValuesComeBackInTheirWrittenForm) {
+TEST(WriteSettings, ReadValuesComeBackInTheirWrittenForm) {
     ListsSheet sheet(ini("Left=0x64\r\nTop=$20\r\n", "Count=+1\r\nLast=007\r\nHeight1=0000334\r\n"));
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     form.closeForm();
     const QByteArray written = sheet.settings();
     EXPECT_TRUE(written.contains("Left=100\r\nTop=32\r\n")) << written.constData();
@@ -169,9 +169,9 @@ TEST(FormClose, ReadValuesComeBackInTheirWrittenForm) {
     EXPECT_TRUE(written.contains("Dive1-6=\r\n")) << written.constData();
 }
 
-TEST(FormClose, FailedWriteKeepsTheWindowOpenAndALaterCloseSucceeds) {
+TEST(WriteSettings, FailedWriteKeepsTheWindowOpenAndALaterCloseSucceeds) {
     ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     ASSERT_TRUE(QDir(sheet.dir.path()).mkdir("Tarnholt.Ini"));  // fails as root too
     form.closeForm();
     const QString name = QDir::toNativeSeparators(sheet.dir.path()) + "/Tarnholt.Ini";
@@ -187,17 +187,17 @@ TEST(FormClose, FailedWriteKeepsTheWindowOpenAndALaterCloseSucceeds) {
 
 // A catalogue that exists but cannot be read stops the first show before the
 // settings are read: the close must not throw the stored lists away.
-TEST(FormClose, BrokenStartKeepsTheStoredListsAndAddsNewOnes) {
+TEST(WriteSettings, BrokenStartKeepsTheStoredListsAndAddsNewOnes) {
     ListsSheet sheet(workedExample(), true, QByteArray());
     ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     ASSERT_EQ(sheet.dialogs->errors().size(), 1);
     EXPECT_EQ(form.left(), 398);
     EXPECT_EQ(form.top(), 143);
-    EXPECT_EQ(form.Dive[1]->text(), "5253C");
+    EXPECT_EQ(form.diveRows[1].codeBox->text(), "5253C");
 
     sheet.dialogs->queueInput(QStringLiteral("Fresh"));
-    form.LMDSimpleLabel3Click(form.ButtonSave);
+    form.rememberList(form.buttonSave);
     form.closeForm();
     const QByteArray written = sheet.settings();
     EXPECT_TRUE(written.contains("Left=398\r\nTop=143\r\n")) << written.constData();
@@ -208,31 +208,31 @@ TEST(FormClose, BrokenStartKeepsTheStoredListsAndAddsNewOnes) {
     EXPECT_TRUE(written.contains("Name3=Fresh\r\nHeight3=999999\r\nDive3-1=5253C\r\n")) << written.constData();
 }
 
-TEST(FormClose, BrokenStartWithNothingNewKeepsTheFileAsItWas) {
+TEST(WriteSettings, BrokenStartWithNothingNewKeepsTheFileAsItWas) {
     ListsSheet sheet(workedExample(), true, QByteArray());
     ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     form.closeForm();
     QByteArray expected = workedExample();
     expected.replace("Left=212\r\nTop=96", "Left=398\r\nTop=143");
     EXPECT_EQ(sheet.settings(), expected);
 }
 
-TEST(FormClose, BrokenStartWithNoListMadeCurrentWritesNone) {
+TEST(WriteSettings, BrokenStartWithNoListMadeCurrentWritesNone) {
     ListsSheet sheet(workedExample(), true, QByteArray());
     ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     sheet.dialogs->queueInput(QStringLiteral("Fresh"));
-    form.LMDSimpleLabel3Click(form.ButtonSave);
+    form.rememberList(form.buttonSave);
     form.lists().setCurrent("0");  // what every showing of the lists dialog but Open leaves
     form.closeForm();
     const QByteArray written = sheet.settings();
     EXPECT_TRUE(written.contains("Count=3\r\nLast=0\r\n")) << written.constData();
 }
 
-TEST(FormClose, SettingsFollowTheStartFolderNotTheCurrentDirectory) {
+TEST(WriteSettings, SettingsFollowTheStartFolderNotTheCurrentDirectory) {
     ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
+    MainForm& form = sheet.start();
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path());
     form.closeForm();

@@ -111,7 +111,7 @@ public:
                    std::optional<QByteArray> settings = std::nullopt) {
         if (catalogue) writeFile(QStringLiteral("DD.YVT"), *catalogue);
         if (settings) writeFile(QStringLiteral("Tarnholt.Ini"), *settings);
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<MainForm>();
         platform::Application::instance().setMainForm(form.get());
         form->showForm();
         form->activateWindow();
@@ -124,12 +124,12 @@ public:
             ADD_FAILURE() << "cannot write " << name.toStdString();
     }
 
-    platform::EditBox* dive(int row) const { return form->DiveRows[row].Dive; }
-    platform::DropDownList* height(int row) const { return form->DiveRows[row].Platform; }
-    platform::StringGrid* grid() const { return form->DiveGrid; }
-    QString cell(int col, int row) const { return form->DiveGrid->cell(col, row); }
+    platform::EditBox* dive(int row) const { return form->diveRows[row].codeBox; }
+    platform::DropDownList* height(int row) const { return form->diveRows[row].heightBox; }
+    platform::StringGrid* grid() const { return form->diveGrid; }
+    QString cell(int col, int row) const { return form->diveGrid->cell(col, row); }
     QString dd(int row) const { return cell(3, row); }
-    QString total() const { return form->TotPoints->caption(); }
+    QString total() const { return form->totPoints->caption(); }
 
     // Award cells 4 to 20 of a row, joined by "|".
     QString awards(int row) const {
@@ -189,7 +189,7 @@ public:
 
     ScopedStartDir dir;
     ScopedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainForm> form;
     bool activeWindowReached = false;
 };
 

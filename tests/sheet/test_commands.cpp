@@ -29,7 +29,7 @@ void clickLink(platform::LinkLabel* link) {
 
 TEST(Commands, CreditsMessage) {
     TestProgram sheet;
-    clickLink(sheet.form->ButtonCredits);
+    clickLink(sheet.form->buttonCredits);
     const QString text =
         QStringLiteral("This program was written for my lovely wife\r    by the Pomtar, her loving husband");
     EXPECT_EQ(text.size(), 81);
@@ -48,7 +48,7 @@ TEST(Commands, ClearEmptiesCodesAndScoresOnly) {
     const std::set<Cell> picks = sheet.picks();
     ChangeCounter changes(sheet);
 
-    clickLink(sheet.form->ButtonClear);
+    clickLink(sheet.form->buttonClear);
 
     const int expectedChanges[7] = {0, 1, 1, 1, 0, 1, 0};
     const char* expectedDD[7] = {"", "3.0", "2.3", "", "", "2.1", ""};
@@ -76,7 +76,7 @@ TEST(Commands, ClearOfAnEmptySheetFiresNothing) {
     ChangeCounter changes(sheet);
     // The total is written again, as the separator now in force has it.
     ScopedSeparator separator(u',');
-    clickLink(sheet.form->ButtonClear);
+    clickLink(sheet.form->buttonClear);
     for (int r = 1; r <= 6; ++r) EXPECT_EQ(changes.count[r], 0) << r;
     EXPECT_EQ(sheet.total(), "0,00");
 }
@@ -90,7 +90,7 @@ TEST(Commands, ClearKeepsTheCurrentList) {
         QFile f(sheet.dir.file(QStringLiteral("Tarnholt.Ini")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    clickLink(sheet.form->ButtonClear);
+    clickLink(sheet.form->buttonClear);
     EXPECT_EQ(sheet.form->lists().current(), "1");
     EXPECT_EQ(sheet.form->lists().code(1, 1), "5253C");
     EXPECT_EQ(sheet.height(5)->itemIndex(), 3);
@@ -113,10 +113,10 @@ TEST_P(Exit, ClosesWritesSettingsAndEndsTheLoop) {
     ASSERT_TRUE(sheet.activeWindowReached);
     sheet.form->move(120, 80);
     const bool byLink = GetParam().byLink;
-    TMainForm* form = sheet.form.get();
+    MainForm* form = sheet.form.get();
     QTimer::singleShot(0, form, [form, byLink] {
         if (byLink)
-            clickLink(form->ButtonExit);
+            clickLink(form->buttonExit);
         else
             form->close();
     });
@@ -151,10 +151,10 @@ TEST(Commands, ExitThatCannotWriteKeepsTheWindowOpen) {
     TestProgram sheet;
     // A folder where the settings file should be: the write fails.
     ASSERT_TRUE(QDir(sheet.dir.path()).mkdir(QStringLiteral("Tarnholt.Ini")));
-    TMainForm* form = sheet.form.get();
+    MainForm* form = sheet.form.get();
     // Two queued steps, run in order: the exit, then an end of the loop with 7
     // that only comes when the exit left the loop running.
-    QTimer::singleShot(0, form, [form] { clickLink(form->ButtonExit); });
+    QTimer::singleShot(0, form, [form] { clickLink(form->buttonExit); });
     QTimer::singleShot(0, form, [] { QCoreApplication::exit(7); });
 
     EXPECT_EQ(QApplication::exec(), 7);

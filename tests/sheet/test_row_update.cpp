@@ -41,7 +41,7 @@ TEST_P(RowLookup, CodeHandedBackAndDDShown) {
     sheet.height(2)->setItemIndex(c.height);
     setQuietly(sheet.dive(2), QString::fromLatin1(c.box));
     QString code = kUntouched;
-    sheet.form->UpdateDiveRow(2, code);
+    sheet.form->updateDiveRow(2, code);
     EXPECT_EQ(code, QString::fromLatin1(c.code));
     EXPECT_EQ(sheet.dd(2), QString::fromLatin1(c.dd));
     EXPECT_EQ(sheet.dive(2)->text(), QString::fromLatin1(c.box));  // the row update never writes the box
@@ -93,7 +93,7 @@ TEST_P(ShortCode, BlanksAwardsKeepsDD) {
     ASSERT_EQ(sheet.dd(1), "3.0");
     setQuietly(sheet.dive(1), QString::fromLatin1(GetParam().box));
     QString code = kUntouched;
-    sheet.form->UpdateDiveRow(1, code);
+    sheet.form->updateDiveRow(1, code);
     EXPECT_EQ(code, kUntouched);
     EXPECT_EQ(sheet.dd(1), "3.0");
     EXPECT_EQ(sheet.awards(1), TestProgram::noAwards());
@@ -197,7 +197,7 @@ TEST(RowUpdate, NoHeightEmptiesDDAndAwards) {
     ASSERT_EQ(sheet.dd(5), "3.0");
     sheet.height(5)->setItemIndex(-1);
     QString code;
-    sheet.form->UpdateDiveRow(5, code);
+    sheet.form->updateDiveRow(5, code);
     EXPECT_EQ(code, "5253C");
     EXPECT_EQ(sheet.dd(5), "");
     EXPECT_EQ(sheet.awards(5), TestProgram::noAwards());
