@@ -3,7 +3,7 @@
 #include "lists/lists_dialog.h"
 #include "sheet/main_form.h"
 
-#include "lists_fixture.h"
+#include "test_program.h"
 #include "modal_steps.h"
 
 #include <QApplication>
@@ -58,12 +58,10 @@ const std::vector<StoredList> kThree{
 class MyListsTest : public ::testing::Test {
 protected:
     MainForm& start(const std::vector<StoredList>& lists, const QString& last) {
-        sheet = std::make_unique<ListsSheet>(settingsWith(lists, last));
-        MainForm& form = sheet->start();
-        dialog = std::make_unique<ListsDialog>();
-        form.setListsDialog(*dialog);
+        sheet = std::make_unique<TestProgram>(StartFolder{.settings = settingsWith(lists, last)});
+        dialog = sheet->listsDialog.get();
         sheet->dialogs->clear();  // what the first show said is not this command's
-        return form;
+        return *sheet->form;
     }
     MainForm& form() const { return *sheet->form; }
     platform::StringGrid* table() const { return dialog->listsGrid; }
@@ -86,8 +84,8 @@ protected:
         return out;
     }
 
-    std::unique_ptr<ListsSheet> sheet;
-    std::unique_ptr<ListsDialog> dialog;
+    std::unique_ptr<TestProgram> sheet;
+    ListsDialog* dialog = nullptr;
 };
 
 struct Action {
@@ -405,7 +403,7 @@ TEST_F(MyListsTest, MainWindowTakesNoInputWhileTheDialogShows) {
                       codes = sheet->codes();
                   },
                   [&] { dialog->buttonClose->click(); }});
-    EXPECT_EQ(modal, dialog.get());
+    EXPECT_EQ(modal, dialog);
     EXPECT_EQ(codes, (QStringList{"5253C", "5253B", "", "", "", ""}));
     QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {},
                       f.buttonClear->mapTo(&f, f.buttonClear->rect().center()));
@@ -432,7 +430,7 @@ TEST_P(MyListsFailure, EndsTheCommandBeforeTheDialogShows) {
 
     for (int click = 1; click <= 2; ++click) {
         bool shown = false;
-        QTimer::singleShot(0, dialog.get(), [&] {
+        QTimer::singleShot(0, dialog, [&] {
             shown = dialog->isVisible();
             if (shown) dialog->setModalResult(mrCancel);
         });

@@ -1,4 +1,4 @@
-#include "lists_fixture.h"
+#include "test_program.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,7 +23,7 @@ void whenInputBoxShows(std::function<void(QLineEdit*)> step, int tries = 1000) {
     });
 }
 
-void remember(ListsSheet& sheet, std::optional<QString> answer) {
+void remember(TestProgram& sheet, std::optional<QString> answer) {
     sheet.dialogs->queueInput(std::move(answer));
     sheet.form->rememberList(sheet.form->buttonSave);
 }
@@ -31,8 +31,7 @@ void remember(ListsSheet& sheet, std::optional<QString> answer) {
 }  // namespace
 
 TEST(Remember, AsksWithTheCaptionAndPrompt) {
-    ListsSheet sheet(QByteArray(), false);
-    sheet.start();
+    TestProgram sheet;
     remember(sheet, QStringLiteral("x"));
     ASSERT_EQ(sheet.dialogs->shown.size(), 1u);
     EXPECT_EQ(sheet.dialogs->shown[0].caption, "Dive List Name");
@@ -44,8 +43,8 @@ TEST(Remember, AsksWithTheCaptionAndPrompt) {
 TEST(Remember, CancelledOrBlankNamesChangeNothing) {
     for (std::optional<QString> answer : {std::optional<QString>(), std::optional<QString>(""),
                                           std::optional<QString>("   "), std::optional<QString>("\t")}) {
-        ListsSheet sheet(QByteArray(), false);
-        MainForm& form = sheet.start();
+        TestProgram sheet;
+        MainForm& form = *sheet.form;
         remember(sheet, answer);
         EXPECT_EQ(sheet.listCount(), 0);
         EXPECT_EQ(form.lists().current(), "0");
@@ -55,8 +54,8 @@ TEST(Remember, CancelledOrBlankNamesChangeNothing) {
 }
 
 TEST(Remember, StoresTheSheetUnderTheNameAsTyped) {
-    ListsSheet sheet(QByteArray(), false);
-    MainForm& form = sheet.start();
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     form.diveRows[2].heightBox->setItemIndex(1);
     form.diveRows[3].heightBox->setItemIndex(2);
     form.diveRows[1].codeBox->setText("5253-");  // normalised by its change pass
@@ -70,8 +69,8 @@ TEST(Remember, StoresTheSheetUnderTheNameAsTyped) {
 }
 
 TEST(Remember, SameNameTwiceGivesTwoListsTheLaterCurrent) {
-    ListsSheet sheet(QByteArray(), false);
-    MainForm& form = sheet.start();
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     for (int k = 1; k <= 6; ++k) form.diveRows[k].heightBox->setItemIndex(4);
     remember(sheet, QStringLiteral("Twice"));
     remember(sheet, QStringLiteral("Twice"));
@@ -81,23 +80,22 @@ TEST(Remember, SameNameTwiceGivesTwoListsTheLaterCurrent) {
 }
 
 TEST(Remember, LongNameIsStoredWholeAndSurvivesTheFile) {
-    ListsSheet sheet(QByteArray(), false);
-    MainForm& form = sheet.start();
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     const QString name = QString(" \"quoted\" [x]=y ") + QString(255 - 16, QLatin1Char('n'));
     ASSERT_EQ(name.size(), 255);
     remember(sheet, name);
     form.closeForm();
 
-    ListsSheet again(sheet.settings());
-    again.start();
+    TestProgram again({.settings = sheet.settings()});
     ASSERT_EQ(again.listCount(), 1);
     EXPECT_EQ(again.list(1).at(0), name);
     EXPECT_EQ(again.form->lists().current(), "1");
 }
 
 TEST(Remember, ChangesNothingOnTheSheet) {
-    ListsSheet sheet(QByteArray(), false);
-    MainForm& form = sheet.start();
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     form.diveRows[1].codeBox->setText("5253B");
     const QString total = form.totPoints->caption();
     const QString score = form.diveGrid->cell(10, 1);

@@ -1,4 +1,4 @@
-#include "lists_fixture.h"
+#include "test_program.h"
 
 #include <QDir>
 
@@ -11,8 +11,8 @@ QByteArray ini(const QByteArray& form, const QByteArray& lists) {
 }  // namespace
 
 TEST(ReadSettings, NoFileGivesTheFirstRunState) {
-    ListsSheet sheet(QByteArray(), false);
-    MainForm& form = sheet.start();
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     EXPECT_EQ(form.left(), 0);
     EXPECT_EQ(form.top(), 0);
     EXPECT_EQ(sheet.listCount(), 0);
@@ -25,8 +25,8 @@ TEST(ReadSettings, NoFileGivesTheFirstRunState) {
 }
 
 TEST(ReadSettings, WorkedExampleLoadsItsCurrentList) {
-    ListsSheet sheet(workedExample());
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = workedExample()});
+    MainForm& form = *sheet.form;
     EXPECT_EQ(form.left(), 212);
     EXPECT_EQ(form.top(), 96);
     ASSERT_EQ(sheet.listCount(), 2);
@@ -55,8 +55,8 @@ class StoredPosition : public testing::TestWithParam<PositionCase> {};
 // The offscreen desktop is 1280 x 1024; the window 765 x 220.
 TEST_P(StoredPosition, PassesTheDesktopTest) {
     const PositionCase& c = GetParam();
-    ListsSheet sheet(ini(QByteArray("Left=") + c.left + "\r\nTop=" + c.top + "\r\n", "Count=0\r\n"));
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = ini(QByteArray("Left=") + c.left + "\r\nTop=" + c.top + "\r\n", "Count=0\r\n")});
+    MainForm& form = *sheet.form;
     EXPECT_EQ(form.left(), c.expectedLeft);
     EXPECT_EQ(form.top(), c.expectedTop);
 }
@@ -79,8 +79,8 @@ class StoredCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(StoredCount, DecidesHowManyListsAreRead) {
     const CountCase& c = GetParam();
-    ListsSheet sheet(ini("", QByteArray("Count=") + c.count + "\r\nLast=0\r\nName1=a\r\nName2=b\r\n"));
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = ini("", QByteArray("Count=") + c.count + "\r\nLast=0\r\nName1=a\r\nName2=b\r\n")});
+    MainForm& form = *sheet.form;
     EXPECT_EQ(sheet.listCount(), c.lists);
     EXPECT_EQ(form.buttonMyLists->isEnabled(), c.lists > 0);
 }
@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredCount,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadSettings, MissingListsReadAsDefaults) {
-    ListsSheet sheet(ini("", "Count=3\r\nLast=0\r\nName1=a\r\nHeight1=0123\r\nName2=\r\nHeight2=0000334\r\n"));
-    sheet.start();
+    TestProgram sheet({.settings = ini("", "Count=3\r\nLast=0\r\nName1=a\r\nHeight1=0123\r\nName2=\r\nHeight2=0000334\r\n")});
     ASSERT_EQ(sheet.listCount(), 3);
     EXPECT_EQ(sheet.list(1).mid(0, 7), (QStringList{"a", "0", "1", "2", "3", "", ""}));
     EXPECT_EQ(sheet.list(2).mid(0, 7), (QStringList{"", "0", "0", "0", "0", "3", "3"}));
@@ -101,8 +100,8 @@ TEST(ReadSettings, MissingListsReadAsDefaults) {
 }
 
 TEST(ReadSettings, LastThatNamesNoListFailsAfterTheTableIsRead) {
-    ListsSheet sheet(ini("Left=10\r\nTop=20\r\n", "Count=2\r\nLast=3\r\nName1=a\r\nName2=b\r\n"));
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = ini("Left=10\r\nTop=20\r\n", "Count=2\r\nLast=3\r\nName1=a\r\nName2=b\r\n")});
+    MainForm& form = *sheet.form;
     EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'' is not a valid integer value."});
     EXPECT_EQ(form.left(), 10);
     EXPECT_EQ(sheet.listCount(), 2);
@@ -112,37 +111,37 @@ TEST(ReadSettings, LastThatNamesNoListFailsAfterTheTableIsRead) {
 }
 
 TEST(ReadSettings, EmptyLastFailsTheLoad) {
-    ListsSheet sheet(ini("", "Count=1\r\nLast=\r\nName1=a\r\n"));
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = ini("", "Count=1\r\nLast=\r\nName1=a\r\n")});
+    MainForm& form = *sheet.form;
     EXPECT_EQ(form.lists().current(), "");
     EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'' is not a valid integer value."});
 }
 
 TEST(WriteSettings, FirstRunWritesTheFourKeys) {
-    ListsSheet sheet(QByteArray(), false);
-    MainForm& form = sheet.start();
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     form.closeForm();
     EXPECT_EQ(sheet.settings(), "[Form]\r\nLeft=0\r\nTop=0\r\n[DiveLists]\r\nCount=0\r\nLast=0\r\n");
 }
 
 TEST(WriteSettings, WorkedExampleComesBackByteForByte) {
-    ListsSheet sheet(workedExample());
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = workedExample()});
+    MainForm& form = *sheet.form;
     form.closeForm();
     EXPECT_EQ(sheet.settings(), workedExample());
 }
 
 TEST(WriteSettings, WritesTheWindowWhereTheUserLeftIt) {
-    ListsSheet sheet(workedExample());
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = workedExample()});
+    MainForm& form = *sheet.form;
     form.move(300, 401);
     form.closeForm();
     EXPECT_TRUE(sheet.settings().startsWith("[Form]\r\nLeft=300\r\nTop=401\r\n"));
 }
 
 TEST(WriteSettings, DeletedListsLeaveTheirOldKeysBehind) {
-    ListsSheet sheet(workedExample());
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = workedExample()});
+    MainForm& form = *sheet.form;
     // What the lists dialog leaves after list 1 was deleted.
     const DiveLists::List second = form.lists().list(2);
     form.lists().clear();
@@ -158,8 +157,8 @@ TEST(WriteSettings, DeletedListsLeaveTheirOldKeysBehind) {
 }
 
 TEST(WriteSettings, ReadValuesComeBackInTheirWrittenForm) {
-    ListsSheet sheet(ini("Left=0x64\r\nTop=$20\r\n", "Count=+1\r\nLast=007\r\nHeight1=0000334\r\n"));
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = ini("Left=0x64\r\nTop=$20\r\n", "Count=+1\r\nLast=007\r\nHeight1=0000334\r\n")});
+    MainForm& form = *sheet.form;
     form.closeForm();
     const QByteArray written = sheet.settings();
     EXPECT_TRUE(written.contains("Left=100\r\nTop=32\r\n")) << written.constData();
@@ -170,8 +169,8 @@ TEST(WriteSettings, ReadValuesComeBackInTheirWrittenForm) {
 }
 
 TEST(WriteSettings, FailedWriteKeepsTheWindowOpenAndALaterCloseSucceeds) {
-    ListsSheet sheet(QByteArray(), false);
-    MainForm& form = sheet.start();
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     ASSERT_TRUE(QDir(sheet.dir.path()).mkdir("Tarnholt.Ini"));  // fails as root too
     form.closeForm();
     const QString name = QDir::toNativeSeparators(sheet.dir.path()) + "/Tarnholt.Ini";
@@ -188,9 +187,8 @@ TEST(WriteSettings, FailedWriteKeepsTheWindowOpenAndALaterCloseSucceeds) {
 // A catalogue that exists but cannot be read stops the first show before the
 // settings are read: the close must not throw the stored lists away.
 TEST(WriteSettings, BrokenStartKeepsTheStoredListsAndAddsNewOnes) {
-    ListsSheet sheet(workedExample(), true, QByteArray());
-    ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = workedExample(), .unreadableCatalogue = true});
+    MainForm& form = *sheet.form;
     ASSERT_EQ(sheet.dialogs->errors().size(), 1);
     EXPECT_EQ(form.left(), 398);
     EXPECT_EQ(form.top(), 143);
@@ -209,9 +207,8 @@ TEST(WriteSettings, BrokenStartKeepsTheStoredListsAndAddsNewOnes) {
 }
 
 TEST(WriteSettings, BrokenStartWithNothingNewKeepsTheFileAsItWas) {
-    ListsSheet sheet(workedExample(), true, QByteArray());
-    ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = workedExample(), .unreadableCatalogue = true});
+    MainForm& form = *sheet.form;
     form.closeForm();
     QByteArray expected = workedExample();
     expected.replace("Left=212\r\nTop=96", "Left=398\r\nTop=143");
@@ -219,9 +216,8 @@ TEST(WriteSettings, BrokenStartWithNothingNewKeepsTheFileAsItWas) {
 }
 
 TEST(WriteSettings, BrokenStartWithNoListMadeCurrentWritesNone) {
-    ListsSheet sheet(workedExample(), true, QByteArray());
-    ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
-    MainForm& form = sheet.start();
+    TestProgram sheet({.settings = workedExample(), .unreadableCatalogue = true});
+    MainForm& form = *sheet.form;
     sheet.dialogs->queueInput(QStringLiteral("Fresh"));
     form.rememberList(form.buttonSave);
     form.lists().setCurrent("0");  // what every showing of the lists dialog but Open leaves
@@ -231,8 +227,8 @@ TEST(WriteSettings, BrokenStartWithNoListMadeCurrentWritesNone) {
 }
 
 TEST(WriteSettings, SettingsFollowTheStartFolderNotTheCurrentDirectory) {
-    ListsSheet sheet(QByteArray(), false);
-    MainForm& form = sheet.start();
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path());
     form.closeForm();

@@ -1,6 +1,4 @@
-#include "sheet_fixture.h"
-
-using namespace sheet_test;
+#include "test_program.h"
 
 namespace {
 
@@ -18,7 +16,7 @@ struct PassCounter {
 
 // The box holds text with the caret at caret and the focus, as the user left it.
 void prepare(TestProgram& sheet, int row, const char* text, int caret) {
-    platform::EditBox* box = sheet.dive(row);
+    platform::EditBox* box = sheet.codeBox(row);
     box->setText(QString::fromLatin1(text));
     box->setFocus(Qt::MouseFocusReason);
     box->setCursorPosition(caret);
@@ -44,7 +42,7 @@ TEST_P(CodeTyping, BoxAfterThePasses) {
     const TypingCase& c = GetParam();
     TestProgram sheet;
     prepare(sheet, 2, c.before, c.caretBefore);
-    platform::EditBox* box = sheet.dive(2);
+    platform::EditBox* box = sheet.codeBox(2);
     ASSERT_EQ(box->text(), QString::fromLatin1(c.before));
     PassCounter counter(box);
 
@@ -90,11 +88,11 @@ class CodeSetByProgram : public ::testing::TestWithParam<ProgramSetCase> {};
 TEST_P(CodeSetByProgram, Passes) {
     const ProgramSetCase& c = GetParam();
     TestProgram sheet;
-    sheet.dive(3)->setText(QString::fromLatin1(c.before));
-    PassCounter counter(sheet.dive(3));
-    sheet.dive(3)->setText(QString::fromLatin1(c.set));
+    sheet.codeBox(3)->setText(QString::fromLatin1(c.before));
+    PassCounter counter(sheet.codeBox(3));
+    sheet.codeBox(3)->setText(QString::fromLatin1(c.set));
     EXPECT_EQ(counter.passes, c.passes);
-    EXPECT_EQ(sheet.dive(3)->text(), QString::fromLatin1(c.after));
+    EXPECT_EQ(sheet.codeBox(3)->text(), QString::fromLatin1(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Set, CodeSetByProgram,
@@ -121,7 +119,7 @@ TEST(CodeBoxes, RowScoredFromTheFourthCharacterOn) {
         {'c', "5253C", "3.0", "18.00"},
     };
     TestProgram sheet;
-    platform::EditBox* box = sheet.dive(1);
+    platform::EditBox* box = sheet.codeBox(1);
     box->setFocus(Qt::MouseFocusReason);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text);
@@ -138,7 +136,7 @@ TEST(CodeBoxes, SixthCharacterRefused) {
     sheet.click(6, 1);
     const QString total = sheet.total();
     ASSERT_EQ(total, "27.00");
-    platform::EditBox* box = sheet.dive(1);
+    platform::EditBox* box = sheet.codeBox(1);
     box->setFocus(Qt::MouseFocusReason);
     box->setCursorPosition(5);
     const QString awards = sheet.awards(1);
@@ -154,8 +152,8 @@ TEST(CodeBoxes, SixthCharacterRefused) {
 
 TEST(CodeBoxes, ClickSelectsAllAndTypingReplaces) {
     TestProgram sheet;
-    sheet.dive(4)->setText(QStringLiteral("5253C"));
-    platform::EditBox* box = sheet.dive(4);
+    sheet.codeBox(4)->setText(QStringLiteral("5253C"));
+    platform::EditBox* box = sheet.codeBox(4);
     ASSERT_EQ(sheet.dd(4), "3.0");
 
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 10));
@@ -172,7 +170,7 @@ TEST(CodeBoxes, ClickSelectsAllAndTypingReplaces) {
 TEST(CodeBoxes, ConversionErrorLeavesTypedTextUnnormalised) {
     TestProgram sheet;
     prepare(sheet, 5, "DDA", 3);
-    platform::EditBox* box = sheet.dive(5);
+    platform::EditBox* box = sheet.codeBox(5);
     PassCounter counter(box);
 
     QTest::keyClick(box, '*');
@@ -191,7 +189,7 @@ TEST(CodeBoxes, ConversionErrorLeavesTypedTextUnnormalised) {
 TEST(CodeBoxes, ErrorInANestedPassEndsOnlyThatPass) {
     TestProgram sheet;
     prepare(sheet, 6, "DD*", 3);
-    platform::EditBox* box = sheet.dive(6);
+    platform::EditBox* box = sheet.codeBox(6);
     PassCounter counter(box);
 
     QTest::keyClick(box, '*');

@@ -1,8 +1,6 @@
 #include <QTimer>
 
-#include "sheet_fixture.h"
-
-using namespace sheet_test;
+#include "test_program.h"
 
 namespace {
 
@@ -10,7 +8,7 @@ namespace {
 struct ChangeCounter {
     explicit ChangeCounter(TestProgram& sheet) {
         for (int r = 1; r <= 6; ++r) {
-            platform::EditBox* box = sheet.dive(r);
+            platform::EditBox* box = sheet.codeBox(r);
             platform::NotifyEvent handler = box->onChange;
             box->onChange = [this, r, handler](QObject* sender) {
                 ++count[r];
@@ -55,10 +53,10 @@ TEST(Commands, ClearEmptiesCodesAndScoresOnly) {
     const int expectedHeights[7] = {0, 0, 3, 3, 0, 0, 0};
     for (int r = 1; r <= 6; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(sheet.dive(r)->text(), "");
+        EXPECT_EQ(sheet.codeBox(r)->text(), "");
         EXPECT_EQ(sheet.awards(r), TestProgram::noAwards());
         EXPECT_EQ(sheet.dd(r), expectedDD[r]);
-        EXPECT_EQ(sheet.height(r)->itemIndex(), expectedHeights[r]);
+        EXPECT_EQ(sheet.heightBox(r)->itemIndex(), expectedHeights[r]);
         EXPECT_EQ(changes.count[r], expectedChanges[r]);
     }
     EXPECT_EQ(sheet.picks(), picks);
@@ -67,7 +65,7 @@ TEST(Commands, ClearEmptiesCodesAndScoresOnly) {
     EXPECT_TRUE(sheet.dialogs->shown.empty());
 
     // The kept pick counts again once its row has scores.
-    sheet.dive(2)->setText(QStringLiteral("5253C"));
+    sheet.codeBox(2)->setText(QStringLiteral("5253C"));
     EXPECT_EQ(sheet.total(), "20.70");
 }
 
@@ -82,18 +80,14 @@ TEST(Commands, ClearOfAnEmptySheetFiresNothing) {
 }
 
 TEST(Commands, ClearKeepsTheCurrentList) {
-    TestProgram sheet(sharedCatalogue(),
-                QByteArray("[DiveLists]\r\nCount=1\r\nLast=1\r\nName1=Club\r\nHeight1=000033\r\n"
-                           "Dive1-1=5253C\r\nDive1-2=105A\r\n"));
-    ASSERT_EQ(sheet.dive(1)->text(), "5253C");
-    const QByteArray before = [&] {
-        QFile f(sheet.dir.file(QStringLiteral("Tarnholt.Ini")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    TestProgram sheet({.settings = "[DiveLists]\r\nCount=1\r\nLast=1\r\nName1=Club\r\nHeight1=000033\r\n"
+                                   "Dive1-1=5253C\r\nDive1-2=105A\r\n"});
+    ASSERT_EQ(sheet.codeBox(1)->text(), "5253C");
+    const QByteArray before = sheet.settings();
     clickLink(sheet.form->buttonClear);
     EXPECT_EQ(sheet.form->lists().current(), "1");
     EXPECT_EQ(sheet.form->lists().code(1, 1), "5253C");
-    EXPECT_EQ(sheet.height(5)->itemIndex(), 3);
+    EXPECT_EQ(sheet.heightBox(5)->itemIndex(), 3);
     QFile f(sheet.dir.file(QStringLiteral("Tarnholt.Ini")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);

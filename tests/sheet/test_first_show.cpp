@@ -1,8 +1,6 @@
 #include <QFile>
 
-#include "sheet_fixture.h"
-
-using namespace sheet_test;
+#include "test_program.h"
 
 namespace {
 
@@ -107,16 +105,16 @@ TEST(FirstShow, CurrentCellWithNothingPicked) {
     EXPECT_EQ(sheet.total(), "0.00");
     EXPECT_TRUE(sheet.dialogs->shown.empty());
     ASSERT_TRUE(sheet.activeWindowReached);
-    EXPECT_EQ(QApplication::focusWidget(), sheet.dive(1));
+    EXPECT_EQ(QApplication::focusWidget(), sheet.codeBox(1));
 }
 
 TEST(FirstShow, WithoutSettingsFileRowsAreResetAtTheTopLeft) {
     TestProgram sheet;
     for (int r = 1; r <= 6; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(sheet.height(r)->itemIndex(), 0);
-        EXPECT_EQ(sheet.height(r)->currentText(), "10m");
-        EXPECT_EQ(sheet.dive(r)->text(), "");
+        EXPECT_EQ(sheet.heightBox(r)->itemIndex(), 0);
+        EXPECT_EQ(sheet.heightBox(r)->currentText(), "10m");
+        EXPECT_EQ(sheet.codeBox(r)->text(), "");
         EXPECT_EQ(sheet.awards(r), TestProgram::noAwards());
     }
     EXPECT_EQ(sheet.form->pos(), QPoint(0, 0));

@@ -1,9 +1,7 @@
 #include <QAbstractItemView>
 #include <array>
 
-#include "sheet_fixture.h"
-
-using namespace sheet_test;
+#include "test_program.h"
 
 namespace {
 
@@ -24,7 +22,7 @@ QString money(int cents) {
 
 Heights heightsOf(const TestProgram& sheet) {
     Heights out{};
-    for (int r = 1; r <= 6; ++r) out[r - 1] = sheet.height(r)->itemIndex();
+    for (int r = 1; r <= 6; ++r) out[r - 1] = sheet.heightBox(r)->itemIndex();
     return out;
 }
 
@@ -41,9 +39,9 @@ void choose(platform::DropDownList* box, int index) {
 
 // Every row on its start height with code 5253C and the award 5.0 picked.
 void fillSheet(TestProgram& sheet, const Heights& start) {
-    for (int r = 1; r <= 6; ++r) sheet.height(r)->setItemIndex(start[r - 1]);
+    for (int r = 1; r <= 6; ++r) sheet.heightBox(r)->setItemIndex(start[r - 1]);
     for (int r = 1; r <= 6; ++r) {
-        sheet.dive(r)->setText(QStringLiteral("5253C"));
+        sheet.codeBox(r)->setText(QStringLiteral("5253C"));
         sheet.click(10, r);
     }
 }
@@ -78,7 +76,7 @@ TEST_P(HeightChoice, RowsMovedAndRefreshed) {
     fillSheet(sheet, c.start);
     ASSERT_EQ(sheet.picks().size(), 6u);
 
-    choose(sheet.height(c.row), c.chosen);
+    choose(sheet.heightBox(c.row), c.chosen);
 
     expectRows(sheet, c.expected);
     EXPECT_TRUE(sheet.dialogs->shown.empty());
@@ -110,11 +108,11 @@ TEST(Heights, ArrowKeysApplyTheRuleAtEveryStep) {
     TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
-    sheet.height(1)->setFocus(Qt::MouseFocusReason);
+    sheet.heightBox(1)->setFocus(Qt::MouseFocusReason);
     int n = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(++n);
-        QTest::keyClick(sheet.height(1), s.key);
+        QTest::keyClick(sheet.heightBox(1), s.key);
         expectRows(sheet, s.expected);
     }
 }
@@ -124,7 +122,7 @@ TEST(Heights, ArrowKeysInTheOpenListApplyTheRuleAtEveryStep) {
     TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
-    platform::DropDownList* box = sheet.height(1);
+    platform::DropDownList* box = sheet.heightBox(1);
     box->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(box, Qt::Key_F4);
     ASSERT_TRUE(box->view()->isVisible());
@@ -140,10 +138,10 @@ TEST(Heights, EveryChoiceRefreshesAllRows) {
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
     // Moved by the program: no event, the rows still show 10m.
-    for (int r = 2; r <= 6; ++r) sheet.height(r)->setItemIndex(1);
+    for (int r = 2; r <= 6; ++r) sheet.heightBox(r)->setItemIndex(1);
     ASSERT_EQ(sheet.dd(2), "3.0");
 
-    choose(sheet.height(1), 2);
+    choose(sheet.heightBox(1), 2);
 
     expectRows(sheet, {2, 1, 1, 1, 1, 1});
 }
@@ -152,12 +150,12 @@ TEST(Heights, ErrorInARowStopsTheRefreshWithTheHeightsMoved) {
     TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
-    sheet.dive(3)->setText(QStringLiteral("ERRC"));
+    sheet.codeBox(3)->setText(QStringLiteral("ERRC"));
     ASSERT_EQ(sheet.cell(10, 3), "30.00");
     const QString total = sheet.total();
     ASSERT_EQ(total, "255.00");
 
-    choose(sheet.height(1), 3);
+    choose(sheet.heightBox(1), 3);
 
     EXPECT_EQ(heightsOf(sheet), (Heights{3, 3, 3, 3, 3, 3}));
     EXPECT_EQ(sheet.dd(1), "2.3");
@@ -185,7 +183,7 @@ TEST_P(EnterWalk, FocusMove) {
     TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     const char* codes[] = {"5253C", "105A", "107B", "6243D", "5A3A", "1C1-"};
-    for (int r = 1; r <= 6; ++r) sheet.dive(r)->setText(QString::fromLatin1(codes[r - 1]));
+    for (int r = 1; r <= 6; ++r) sheet.codeBox(r)->setText(QString::fromLatin1(codes[r - 1]));
     auto* from = sheet.form->findChild<QWidget*>(QString::fromLatin1(c.from));
     auto* to = sheet.form->findChild<QWidget*>(QString::fromLatin1(c.to));
     ASSERT_TRUE(from && to);
@@ -208,7 +206,7 @@ TEST_P(EnterWalk, FocusMove) {
     if (auto* box = qobject_cast<platform::DropDownList*>(to)) {
         EXPECT_FALSE(box->view()->isVisible());
     }
-    for (int r = 1; r <= 6; ++r) EXPECT_EQ(sheet.height(r)->itemIndex(), 0);
+    for (int r = 1; r <= 6; ++r) EXPECT_EQ(sheet.heightBox(r)->itemIndex(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Heights, EnterReleasedAfterItClosedTheOpenList) {
     TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
-    sheet.dive(2)->setText(QStringLiteral("105A"));
-    platform::DropDownList* box = sheet.height(2);
+    sheet.codeBox(2)->setText(QStringLiteral("105A"));
+    platform::DropDownList* box = sheet.heightBox(2);
     box->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(box, Qt::Key_F4);
     ASSERT_TRUE(box->view()->isVisible());
@@ -247,16 +245,16 @@ TEST(Heights, EnterReleasedAfterItClosedTheOpenList) {
     EXPECT_EQ(QApplication::focusWidget(), box);
     QTest::keyRelease(box, Qt::Key_Return);
 
-    EXPECT_EQ(QApplication::focusWidget(), sheet.dive(2));
-    EXPECT_EQ(sheet.dive(2)->selectedText(), "105A");
+    EXPECT_EQ(QApplication::focusWidget(), sheet.codeBox(2));
+    EXPECT_EQ(sheet.codeBox(2)->selectedText(), "105A");
 }
 
 TEST(Heights, TabPassesTheHeightBoxesBy) {
     TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
-    sheet.dive(1)->setFocus(Qt::TabFocusReason);
+    sheet.codeBox(1)->setFocus(Qt::TabFocusReason);
     for (int r : {2, 3, 4, 5, 6, 1}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), sheet.dive(r)) << "to row " << r;
+        EXPECT_EQ(QApplication::focusWidget(), sheet.codeBox(r)) << "to row " << r;
     }
 }

@@ -1,8 +1,6 @@
 #include <utility>
 
-#include "sheet_fixture.h"
-
-using namespace sheet_test;
+#include "test_program.h"
 
 namespace {
 
@@ -38,13 +36,13 @@ class RowLookup : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(RowLookup, CodeHandedBackAndDDShown) {
     const LookupCase& c = GetParam();
     TestProgram sheet;
-    sheet.height(2)->setItemIndex(c.height);
-    setQuietly(sheet.dive(2), QString::fromLatin1(c.box));
+    sheet.heightBox(2)->setItemIndex(c.height);
+    setQuietly(sheet.codeBox(2), QString::fromLatin1(c.box));
     QString code = kUntouched;
     sheet.form->updateDiveRow(2, code);
     EXPECT_EQ(code, QString::fromLatin1(c.code));
     EXPECT_EQ(sheet.dd(2), QString::fromLatin1(c.dd));
-    EXPECT_EQ(sheet.dive(2)->text(), QString::fromLatin1(c.box));  // the row update never writes the box
+    EXPECT_EQ(sheet.codeBox(2)->text(), QString::fromLatin1(c.box));  // the row update never writes the box
     EXPECT_EQ(sheet.dd(1), "");                                    // only its own row
     EXPECT_TRUE(sheet.dialogs->shown.empty());
 }
@@ -89,9 +87,9 @@ class ShortCode : public ::testing::TestWithParam<ShortCase> {};
 // keeps what it showed and the code is not assigned.
 TEST_P(ShortCode, BlanksAwardsKeepsDD) {
     TestProgram sheet;
-    sheet.dive(1)->setText(QStringLiteral("5253C"));
+    sheet.codeBox(1)->setText(QStringLiteral("5253C"));
     ASSERT_EQ(sheet.dd(1), "3.0");
-    setQuietly(sheet.dive(1), QString::fromLatin1(GetParam().box));
+    setQuietly(sheet.codeBox(1), QString::fromLatin1(GetParam().box));
     QString code = kUntouched;
     sheet.form->updateDiveRow(1, code);
     EXPECT_EQ(code, kUntouched);
@@ -121,7 +119,7 @@ TEST_P(RowScores, AwardCells) {
     const ScoreCase& c = GetParam();
     ScopedSeparator separator(c.separator);
     TestProgram sheet;
-    sheet.dive(3)->setText(QString::fromLatin1(c.code));
+    sheet.codeBox(3)->setText(QString::fromLatin1(c.code));
     EXPECT_EQ(sheet.dd(3), QString::fromLatin1(c.dd));
     EXPECT_EQ(sheet.awards(3), c.awards);
     EXPECT_TRUE(sheet.dialogs->shown.empty());
@@ -169,12 +167,12 @@ TEST_P(RowConversionError, ShownOnceAwardsKept) {
     const ErrorCase& c = GetParam();
     ScopedSeparator separator(c.separator);
     TestProgram sheet;
-    sheet.dive(4)->setText(QString::fromLatin1(c.before));
+    sheet.codeBox(4)->setText(QString::fromLatin1(c.before));
     const QString before = sheet.awards(4);
     ASSERT_NE(before, TestProgram::noAwards());
     sheet.dialogs->clear();
 
-    sheet.dive(4)->setText(QString::fromLatin1(c.code));
+    sheet.codeBox(4)->setText(QString::fromLatin1(c.code));
     EXPECT_EQ(
         sheet.dialogs->errors(),
         QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(QLatin1String(c.dd))});
@@ -193,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(DD, RowConversionError,
 
 TEST(RowUpdate, NoHeightEmptiesDDAndAwards) {
     TestProgram sheet;
-    sheet.dive(5)->setText(QStringLiteral("5253C"));
+    sheet.codeBox(5)->setText(QStringLiteral("5253C"));
     ASSERT_EQ(sheet.dd(5), "3.0");
-    sheet.height(5)->setItemIndex(-1);
+    sheet.heightBox(5)->setItemIndex(-1);
     QString code;
     sheet.form->updateDiveRow(5, code);
     EXPECT_EQ(code, "5253C");
@@ -205,11 +203,11 @@ TEST(RowUpdate, NoHeightEmptiesDDAndAwards) {
 
 TEST(RowUpdate, ScoresFollowTheSeparatorInForceAtTheCall) {
     TestProgram sheet;
-    sheet.dive(6)->setText(QStringLiteral("DD20"));
+    sheet.codeBox(6)->setText(QStringLiteral("DD20"));
     EXPECT_EQ(sheet.cell(4, 6), "12.00");
     {
         ScopedSeparator separator(u',');
-        sheet.dive(6)->setText(QStringLiteral("DC20"));
+        sheet.codeBox(6)->setText(QStringLiteral("DC20"));
         EXPECT_EQ(sheet.cell(4, 6), "12,00");
     }
     EXPECT_TRUE(sheet.dialogs->shown.empty());

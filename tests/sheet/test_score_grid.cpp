@@ -1,8 +1,6 @@
 #include <vector>
 
-#include "sheet_fixture.h"
-
-using namespace sheet_test;
+#include "test_program.h"
 
 namespace {
 
@@ -90,7 +88,7 @@ TEST_P(Picking, CurrentCellPicksAndTotal) {
     const GridCase& c = GetParam();
     TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
-    for (int r = 1; r <= 6; ++r) sheet.dive(r)->setText(QStringLiteral("5253C"));
+    for (int r = 1; r <= 6; ++r) sheet.codeBox(r)->setText(QStringLiteral("5253C"));
     ASSERT_EQ(sheet.cell(7, 2), "31.50");
 
     for (const Act& a : c.acts) perform(sheet, a);
@@ -196,7 +194,7 @@ TEST(ScoreGrid, CellColours) {
 
 TEST(ScoreGrid, CurrentCellAfterStartIsBlueOnWhiteOnceScored) {
     TestProgram sheet;
-    sheet.dive(1)->setText(QStringLiteral("5253C"));
+    sheet.codeBox(1)->setText(QStringLiteral("5253C"));
     const QImage image = sheet.gridImage();
     expectFill(image, 4, 1, kWhite);
     EXPECT_GT(countPixels(image, cellBox(4, 1), true), 0);
@@ -238,7 +236,7 @@ TEST(ScoreGrid, KeptPickCountsOnceItsRowHasScores) {
     sheet.click(8, 3);
     EXPECT_EQ(sheet.picks(), (std::set<Cell>{{8, 3}}));
     EXPECT_EQ(sheet.total(), "0.00");
-    sheet.dive(3)->setText(QStringLiteral("5253C"));
+    sheet.codeBox(3)->setText(QStringLiteral("5253C"));
     EXPECT_EQ(sheet.total(), "36.00");
 }
 
@@ -249,7 +247,7 @@ TEST(ScoreGrid, ScoresOfAnotherSeparatorCountForNothingSilently) {
     sheet.click(10, 2);
     ASSERT_EQ(sheet.total(), "90.00");
     ScopedSeparator separator(u',');
-    sheet.dive(3)->setText(QStringLiteral("DC41"));
+    sheet.codeBox(3)->setText(QStringLiteral("DC41"));
     sheet.click(10, 3);
     EXPECT_EQ(sheet.total(), "61,50");
     EXPECT_TRUE(sheet.dialogs->shown.empty());
