@@ -9,9 +9,9 @@ using platform::numbers::decimalSeparator;
 using platform::numbers::formatFloat;
 
 std::optional<QString> Sheet::updateDiveRow(int row, int heightIndex, const QString& code) {
-    Row& r = rows_[row];
-    r.heightIndex = heightIndex;
-    r.code = code;
+    Row& sheetRow = rows_[row];
+    sheetRow.heightIndex = heightIndex;
+    sheetRow.code = code;
     const QString trimmed = trimControls(code);
     if (trimmed.size() < 4) {
         blankScores(row);
@@ -23,7 +23,7 @@ std::optional<QString> Sheet::updateDiveRow(int row, int heightIndex, const QStr
     const QString* found = catalogue_.lookup(lookedUp, heightIndex);
     setDD(row, found ? *found : QString());
 
-    if (trimControls(r.dd).size() <= 1)
+    if (trimControls(sheetRow.dd).size() <= 1)
         blankScores(row);
     else
         writeScores(row);
@@ -31,30 +31,30 @@ std::optional<QString> Sheet::updateDiveRow(int row, int heightIndex, const QStr
 }
 
 void Sheet::setDD(int row, const QString& text) {
-    Row& r = rows_[row];
-    if (r.dd == text) return;
-    r.dd = text;
+    Row& sheetRow = rows_[row];
+    if (sheetRow.dd == text) return;
+    sheetRow.dd = text;
     changes_.dd.set(row);
 }
 
 void Sheet::writeScores(int row) {
-    Row& r = rows_[row];
+    Row& sheetRow = rows_[row];
     const QChar separator = decimalSeparator();
-    if (r.scored && r.scoredDD == r.dd && r.scoredSeparator == separator) return;
-    const long double dd = platform::numbers::strToFloat(r.dd);  // raises before any score changes
+    if (sheetRow.scored && sheetRow.scoredDD == sheetRow.dd && sheetRow.scoredSeparator == separator) return;
+    const long double dd = platform::numbers::strToFloat(sheetRow.dd);  // raises before any score changes
     for (int column = kFirstAwardColumn; column <= kLastAwardColumn; ++column)
-        r.scores[awardIndex(column)] = formatFloat("0.00", dd * (column * 0.5L) * 3.0L);
-    r.scored = true;
-    r.scoredDD = r.dd;
-    r.scoredSeparator = separator;
+        sheetRow.scores[awardIndex(column)] = formatFloat("0.00", dd * (column * 0.5L) * 3.0L);
+    sheetRow.scored = true;
+    sheetRow.scoredDD = sheetRow.dd;
+    sheetRow.scoredSeparator = separator;
     changes_.awards.set(row);
 }
 
 void Sheet::blankScores(int row) {
-    Row& r = rows_[row];
-    r.scored = false;
+    Row& sheetRow = rows_[row];
+    sheetRow.scored = false;
     bool changed = false;
-    for (QString& score : r.scores) {
+    for (QString& score : sheetRow.scores) {
         if (score.isEmpty()) continue;
         score.clear();
         changed = true;

@@ -3,9 +3,11 @@
 #include "lists/lists_dialog.h"
 
 #include "platform/fonts.h"
+#include "resources/handler.h"
 #include "resources/pictures.h"
 
 using namespace platform;
+using resources::handler;
 
 namespace {
 
@@ -35,7 +37,7 @@ void ListsDialog::buildFromDescription() {
     // Laid out for a client area of 470 x 263; where the frame differs, the
     // panels follow whatever client area the outer size leaves.
     setOuterSize(478, 290);
-    onCreate = [this](QObject* s) { prepareTable(s); };
+    onCreate = handler(this, &ListsDialog::prepareTable);
 
     panelButtons = new Panel(this);
     panelButtons->setObjectName(QStringLiteral("PanelButtons"));
@@ -52,15 +54,15 @@ void ListsDialog::buildFromDescription() {
     buttonOpen = makeButton(panelButtons, "ButtonOpen", 24, "Open", mrOk, resources::glyphOpen(), 1);
     buttonRename =
         makeButton(panelButtons, "ButtonRename", 136, "Rename", mrNone, resources::glyphRename(), 1);
-    buttonRename->onClick = [this](QObject* s) { renameList(s); };
+    buttonRename->onClick = handler(this, &ListsDialog::renameList);
     buttonDelete =
         makeButton(panelButtons, "ButtonDelete", 248, "Delete", mrNone, resources::glyphDelete(), 2);
     // Delete is the Cancel button, so Esc deletes the current list without asking:
     // the dialog has always behaved so.
     buttonDelete->setCancel(true);
-    buttonDelete->onClick = [this](QObject* s) { deleteList(s); };
+    buttonDelete->onClick = handler(this, &ListsDialog::deleteList);
     buttonClose = makeButton(panelButtons, "ButtonClose", 360, "&Close", mrNone, resources::glyphClose(), 2);
-    buttonClose->onClick = [this](QObject* s) { closeDialog(s); };
+    buttonClose->onClick = handler(this, &ListsDialog::closeDialog);
 
     listsGrid = new StringGrid(panelTable);
     listsGrid->setObjectName(QStringLiteral("ListsGrid"));
@@ -75,7 +77,7 @@ void ListsDialog::buildFromDescription() {
     listsGrid->setRowSelect(true);
     listsGrid->setSunkenBorder(true);
     listsGrid->setFocusPolicy(Qt::StrongFocus);
-    listsGrid->onDblClick = [this](QObject* s) { openOnDoubleClick(s); };
+    listsGrid->onDblClick = handler(this, &ListsDialog::openOnDoubleClick);
 
     setTabOrder(buttonOpen, buttonRename);
     setTabOrder(buttonRename, buttonDelete);

@@ -5,12 +5,14 @@
 #include "platform/fonts.h"
 #include "platform/picture.h"
 #include "resources/outline.h"
+#include "resources/handler.h"
 #include "resources/pictures.h"
 
 #include <QIcon>
 #include <QPixmap>
 
 using namespace platform;
+using resources::handler;
 
 namespace {
 
@@ -47,8 +49,8 @@ void MainForm::buildFromDescription() {
     setAttribute(Qt::WA_DeleteOnClose, false);
     move(398, 143);
     resize(763, 199);
-    onShow = [this](QObject* s) { prepareSheet(s); };
-    onClose = [this](QObject* s, CloseAction& a) { writeSettings(s, a); };
+    onShow = handler(this, &MainForm::prepareSheet);
+    onClose = handler(this, &MainForm::writeSettings);
 
     panelMain = make<Panel>(this, "PanelMain", 0, 20, 763, 179);
     panelMain->setAlign(Align::Client);
@@ -81,12 +83,8 @@ void MainForm::buildFromDescription() {
     diveGrid->setDefaultDrawing(false);
     diveGrid->setBackground(Qt::white);
     diveGrid->setFocusPolicy(Qt::ClickFocus);  // takes the focus on a press, no tab stop
-    diveGrid->onDrawCell = [this](QObject* s, int c, int r, const QRect& rect, GridDrawState st) {
-        drawScoreCell(s, c, r, rect, st);
-    };
-    diveGrid->onSelectCell = [this](QObject* s, int c, int r, bool& can) {
-        pickAward(s, c, r, can);
-    };
+    diveGrid->onDrawCell = handler(this, &MainForm::drawScoreCell);
+    diveGrid->onSelectCell = handler(this, &MainForm::pickAward);
 
     const QStringList heights{QStringLiteral("10m"), QStringLiteral("7.5m"), QStringLiteral("5m"),
                               QStringLiteral("3m"), QStringLiteral("1m")};
@@ -97,8 +95,8 @@ void MainForm::buildFromDescription() {
         box->setItems(heights);
         box->setHint(QStringLiteral("Select a board height"));
         box->setFocusPolicy(Qt::ClickFocus);
-        box->onChange = [this](QObject* s) { moveHeights(s); };
-        box->onKeyUp = [this](QObject* s, quint16& k, Qt::KeyboardModifiers m) { walkOnEnter(s, k, m); };
+        box->onChange = handler(this, &MainForm::moveHeights);
+        box->onKeyUp = handler(this, &MainForm::walkOnEnter);
         diveRows[i].heightBox = box;
     }
 
@@ -111,9 +109,9 @@ void MainForm::buildFromDescription() {
         box->setHint(QStringLiteral("Enter a valid dive"));
         box->setFocusPolicy(Qt::StrongFocus);
         if (i == 1) box->setText(QStringLiteral("5253C"));  // before any handler is bound
-        box->onChange = [this](QObject* s) { lookUpCode(s); };
-        box->onClick = [this](QObject* s) { selectCode(s); };
-        box->onKeyUp = [this](QObject* s, quint16& k, Qt::KeyboardModifiers m) { walkOnEnter(s, k, m); };
+        box->onChange = handler(this, &MainForm::lookUpCode);
+        box->onClick = handler(this, &MainForm::selectCode);
+        box->onKeyUp = handler(this, &MainForm::walkOnEnter);
         diveRows[i].codeBox = box;
     }
     for (int i = 1; i < 6; ++i) setTabOrder(diveRows[i].codeBox, diveRows[i + 1].codeBox);
@@ -123,16 +121,16 @@ void MainForm::buildFromDescription() {
     panelMenu->setLoweredBorder(Qt::black, 1);
 
     buttonExit = makeLink(panelMenu, "ButtonExit", 20, 40, "[ Exit ]", "Close the application", true);
-    buttonExit->onClick = [this](QObject* s) { exitProgram(s); };
+    buttonExit->onClick = handler(this, &MainForm::exitProgram);
     buttonCredits = makeLink(panelMenu, "ButtonCredits", 676, 58, "[ Credits ]",
                              "Written for my lovely wife", true);
-    buttonCredits->onClick = [this](QObject* s) { showCredits(s); };
+    buttonCredits->onClick = handler(this, &MainForm::showCredits);
     buttonSave = makeLink(panelMenu, "ButtonSave", 412, 130, "[ Remember This List ]",
                           "Save this list and add it to my dive lists", true);
-    buttonSave->onClick = [this](QObject* s) { rememberList(s); };
+    buttonSave->onClick = handler(this, &MainForm::rememberList);
     buttonMyLists = makeLink(panelMenu, "ButtonMyLists", 556, 95, "[ My Dive Lists ]",
                              "Manage my dive lists", false);
-    buttonMyLists->onClick = [this](QObject* s) { showMyLists(s); };
+    buttonMyLists->onClick = handler(this, &MainForm::showMyLists);
 
     totPoints = make<LinkLabel>(panelMenu, "TotPoints", 344, 0, 49, 19);
     totPoints->setAutoSize(false);  // keeps 49 x 19 whatever the total
@@ -144,7 +142,7 @@ void MainForm::buildFromDescription() {
 
     buttonClear = makeLink(panelMenu, "ButtonClear", 100, 96, "[ Clear this List ]",
                            "Clear out these dives", true);
-    buttonClear->onClick = [this](QObject* s) { clearSheet(s); };
+    buttonClear->onClick = handler(this, &MainForm::clearSheet);
 
     panelTop = make<Panel>(this, "PanelTop", 0, 0, 763, 20);
     panelTop->setAlign(Align::Top);

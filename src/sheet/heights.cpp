@@ -20,7 +20,8 @@ void MainForm::moveHeights(QObject* sender) {
 // Bound to the key's release, not its press: an Enter that closes an open height
 // list, choosing a height, still walks on when it is let go.
 void MainForm::walkOnEnter(QObject* sender, quint16& key, Qt::KeyboardModifiers) {
-    if (key != 13) return;
+    constexpr quint16 kEnter = 13;  // the key code the boxes report for Enter
+    if (key != kEnter) return;
     if (qobject_cast<platform::EditBox*>(sender)) {
         for (int i = 1; i <= 5; ++i)
             if (sender == diveRows[i].codeBox) diveRows[i + 1].heightBox->setFocus(Qt::TabFocusReason);
