@@ -1,4 +1,5 @@
-// The program body: application object and title, the two windows, the loop.
+// The program body: application object and title, the two windows (which one is
+// the main window, and its lists dialog), the message loop.
 #include "lists/lists_dialog.h"
 #include "sheet/main_form.h"
 

@@ -30,8 +30,8 @@ public:
     static constexpr int kMaxEntries = 100000;
 
     int count() const { return static_cast<int>(entries_.size()); }
-    // Entry i, numbered from 1 in file order.
-    const CatalogueEntry& entry(int i) const { return entries_.at(static_cast<size_t>(i - 1)); }
+    // The entry with this number, counted from 1 in file order.
+    const CatalogueEntry& entry(int number) const { return entries_.at(static_cast<size_t>(number - 1)); }
 
     void clear();
     // Adds an entry at the end (an empty one for a line still to be read).

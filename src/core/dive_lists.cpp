@@ -25,9 +25,9 @@ void DiveLists::append(const List& list) {
     lists_.push_back(std::move(stored));
 }
 
-const DiveLists::Stored* DiveLists::find(int n) const {
-    if (n < 0) throw platform::EListError(n);
-    return n >= 1 && n <= count() ? &lists_[static_cast<size_t>(n - 1)] : nullptr;
+const DiveLists::Stored* DiveLists::find(int number) const {
+    if (number < 0) throw platform::EListError(number);
+    return number >= 1 && number <= count() ? &lists_[static_cast<size_t>(number - 1)] : nullptr;
 }
 
 QString DiveLists::text(const Stored& list, int index) {
@@ -35,31 +35,31 @@ QString DiveLists::text(const Stored& list, int index) {
     return list.texts.mid(from, list.ends[index] - from);
 }
 
-DiveLists::List DiveLists::list(int n) const {
+DiveLists::List DiveLists::list(int number) const {
     List out;
-    out.name = name(n);
-    out.heightDigits = heightDigits(n);
-    for (int k = 1; k <= kDives; ++k) out.codes[k - 1] = code(n, k);
+    out.name = name(number);
+    out.heightDigits = heightDigits(number);
+    for (int k = 1; k <= kDives; ++k) out.codes[k - 1] = code(number, k);
     return out;
 }
 
-QString DiveLists::name(int n) const {
-    const Stored* list = find(n);
+QString DiveLists::name(int number) const {
+    const Stored* list = find(number);
     return list ? text(*list, 0) : QString();
 }
 
-QString DiveLists::heightDigits(int n) const {
-    const Stored* list = find(n);
+QString DiveLists::heightDigits(int number) const {
+    const Stored* list = find(number);
     return list ? QString(reinterpret_cast<const QChar*>(list->digits.data()), list->digitCount) : QString();
 }
 
-QString DiveLists::code(int n, int dive) const {
-    const Stored* list = find(n);
+QString DiveLists::code(int number, int dive) const {
+    const Stored* list = find(number);
     return list ? text(*list, dive) : QString();
 }
 
-qint32 DiveLists::height(int n, int dive) const {
-    const Stored* list = find(n);
+qint32 DiveLists::height(int number, int dive) const {
+    const Stored* list = find(number);
     const bool stored = list && dive <= list->digitCount;
     return strToInt(stored ? QString(QChar(list->digits[dive - 1])) : QString());
 }

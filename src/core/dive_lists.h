@@ -1,5 +1,5 @@
-// The remembered lists: list n (from 1, in the order they were remembered) has a
-// name, a height digit for each of its six dives and six dive codes; and the
+// The remembered lists, numbered from 1 in the order they were remembered: each
+// has a name, a height digit for each of its six dives and six dive codes; and the
 // current list's number, as text. Texts are kept as they came, even those that
 // make no sense, and converted only where they are used, so a bad one fails there.
 // The settings file's keys are lists_file's; showing the lists is the dialog's.
@@ -33,16 +33,16 @@ public:
     // Removes every list; the current list's text stays.
     void clear() { lists_.clear(); }
 
-    // The texts of list n. There is no list 0, and a list above the last one reads
-    // as empty texts, as nothing is stored there; a negative n raises EListError
-    // ("List index out of bounds (n)").
-    List list(int n) const;
-    QString name(int n) const;
-    QString heightDigits(int n) const;
-    QString code(int n, int dive) const;
+    // The texts of the list with this number. There is no list 0, and a list above
+    // the last one reads as empty texts, as nothing is stored there; a negative
+    // number raises EListError ("List index out of bounds (-1)").
+    List list(int number) const;
+    QString name(int number) const;
+    QString heightDigits(int number) const;
+    QString code(int number, int dive) const;
     // The dive's height digit converted to a whole number; a digit that is no
     // number, or none, raises EConvertError ("'a' is not a valid integer value").
-    qint32 height(int n, int dive) const;
+    qint32 height(int number, int dive) const;
 
     // The current list's number as text: "0" for none, empty until first set.
     const QString& current() const { return current_; }
@@ -66,7 +66,7 @@ private:
         quint8 digitCount;
     };
 
-    const Stored* find(int n) const;
+    const Stored* find(int number) const;
     static QString text(const Stored& list, int index);  // 0: the name, k: the code of dive k
 
     std::vector<Stored> lists_;

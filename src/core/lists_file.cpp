@@ -6,8 +6,8 @@ namespace {
 
 const QString kSection = QStringLiteral("DiveLists");
 
-QString key(const char* name, int n) { return QLatin1String(name) + QString::number(n); }
-QString diveKey(int n, int dive) { return QStringLiteral("Dive%1-%2").arg(n).arg(dive); }
+QString key(const char* name, int list) { return QLatin1String(name) + QString::number(list); }
+QString diveKey(int list, int dive) { return QStringLiteral("Dive%1-%2").arg(list).arg(dive); }
 
 }  // namespace
 
