@@ -6,8 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/dialogs.h"
-#include "sheet/catalogue.h"
+#include "core/catalogue.h"
 
 namespace {
 
@@ -41,14 +40,15 @@ private:
     QString previous_;
 };
 
+void ignoreMessage(const QString&) {}
+
 void BM_LoadCatalogue(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     CatalogueFolder folder(entries);
-    platform::ScriptedDialogs dialogs;
     for (auto _ : state) {
         Catalogue catalogue;
-        LoadCatalogue(catalogue, folder.path(), dialogs);
-        benchmark::DoNotOptimize(catalogue.DDCount());
+        loadCatalogue(catalogue, folder.path(), ignoreMessage);
+        benchmark::DoNotOptimize(catalogue.count());
     }
     state.SetItemsProcessed(state.iterations() * entries);
     state.SetComplexityN(entries);
@@ -58,9 +58,8 @@ BENCHMARK(BM_LoadCatalogue)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 void BM_LookupOne(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     CatalogueFolder folder(entries);
-    platform::ScriptedDialogs dialogs;
     Catalogue catalogue;
-    LoadCatalogue(catalogue, folder.path(), dialogs);
+    loadCatalogue(catalogue, folder.path(), ignoreMessage);
     const QString wanted = CatalogueFolder::code(entries / 2);
     for (auto _ : state) benchmark::DoNotOptimize(catalogue.lookup(wanted, 3));
     state.SetComplexityN(entries);

@@ -1,4 +1,4 @@
-// One change pass of a code box (a keystroke: Dive1Change, the row update and
+// One change pass of a code box (a keystroke: lookUpCode, the row update and
 // the total) against catalogues of growing size. The time must not grow with it.
 #include <benchmark/benchmark.h>
 
@@ -50,19 +50,20 @@ void BM_ChangePass(benchmark::State& state) {
     }
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    TMainForm form;
+    MainForm form;
+    platform::Application::instance().setMainForm(&form);
     form.showForm();
     QDir::setCurrent(previous);
-    if (form.catalogue.DDCount() != n) {
+    if (form.sheet().catalogue().count() != n) {
         state.SkipWithError("the catalogue did not load");
         return;
     }
 
-    platform::EditBox* box = form.DiveRows[1].Dive;
+    platform::EditBox* box = form.diveRows[1].codeBox;
     box->setFocus();
     box->setText(QStringLiteral("5253"));
     box->setCursorPosition(4);
-    form.DiveGrid->setCol(10);  // a pick, so that the total has a score to add
+    form.diveGrid->setCol(10);  // a pick, so that the total has a score to add
     bool longCode = false;
     for (auto _ : state) {
         if (longCode)
@@ -73,7 +74,7 @@ void BM_ChangePass(benchmark::State& state) {
     }
     const QString expected =
         box->text() == QLatin1String("5253C") ? QStringLiteral("3.0") : QStringLiteral("2.8");
-    if (form.DiveGrid->cell(3, 1) != expected || form.TotPoints->caption() == QLatin1String("0.00"))
+    if (form.diveGrid->cell(3, 1) != expected || form.totPoints->caption() == QLatin1String("0.00"))
         state.SkipWithError("the pass did not look the code up");
     state.counters["entries"] = n;
 }

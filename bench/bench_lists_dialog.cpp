@@ -16,14 +16,13 @@
 
 namespace {
 
-void fillLists(TMainForm& form, int lists) {
-    platform::StringGrid* table = form.DiveLists;
-    table->setRowCount(lists + 1);
+void fillLists(MainForm& form, int lists) {
     for (int r = 1; r <= lists; ++r) {
-        table->setCell(0, r, QStringLiteral("List %1").arg(r));
-        for (int k = 1; k <= 6; ++k) table->setCell(k, r, QString::number((r + k) % 5));
-        for (int k = 1; k <= 6; ++k)
-            table->setCell(k + 6, r, k % 2 ? QStringLiteral("5253B") : QStringLiteral("107C"));
+        DiveLists::List list;
+        list.name = QStringLiteral("List %1").arg(r);
+        for (int k = 1; k <= 6; ++k) list.heightDigits += QString::number((r + k) % 5);
+        for (int k = 1; k <= 6; ++k) list.codes[k - 1] = k % 2 ? QStringLiteral("5253B") : QStringLiteral("107C");
+        form.lists().append(list);
     }
 }
 
@@ -33,16 +32,18 @@ void BM_MyDiveLists(benchmark::State& state) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     {
-        TMainForm form;
-        TMyDiveLists dialog;
+        MainForm form;
+        platform::Application::instance().setMainForm(&form);
+        ListsDialog dialog;
+        form.setListsDialog(dialog);
         fillLists(form, lists);
         for (auto _ : state) {
             // The current list is the last one, so the showing also scrolls to it.
-            form.setCurrentList(QString::number(lists));
-            QTimer::singleShot(0, &dialog, [&dialog] { dialog.BitBtn4->click(); });
-            form.LMDSimpleLabel4Click(form.ButtonMyLists);
+            form.lists().setCurrent(QString::number(lists));
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.buttonClose->click(); });
+            form.showMyLists(form.buttonMyLists);
         }
-        if (form.DiveLists->rowCount() != lists + 1 || dialog.modalResult() != platform::mrCancel)
+        if (form.lists().count() != lists || dialog.modalResult() != platform::mrCancel)
             state.SkipWithError("the lists did not come back");
     }
     QDir::setCurrent(previous);

@@ -1,4 +1,5 @@
-// The program body: application object and title, the two windows, the loop.
+// The program body: application object and title, the two windows (which one is
+// the main window, and its lists dialog), the message loop.
 #include "lists/lists_dialog.h"
 #include "sheet/main_form.h"
 
@@ -15,17 +16,19 @@ int main(int argc, char** argv) {
     auto& app = platform::Application::instance();
     app.setTitle(QStringLiteral("Pomtar Didi Vuduvedoze"));
 
-    std::unique_ptr<TMainForm> mainForm;
-    std::unique_ptr<TMyDiveLists> lists;
+    std::unique_ptr<MainForm> mainForm;
+    std::unique_ptr<ListsDialog> listsDialog;
     const int created = platform::Application::guarded([&] {
-        mainForm = std::make_unique<TMainForm>();
-        lists = std::make_unique<TMyDiveLists>();
+        mainForm = std::make_unique<MainForm>();
+        app.setMainForm(mainForm.get());
+        listsDialog = std::make_unique<ListsDialog>();
+        mainForm->setListsDialog(*listsDialog);
         return 0;
     });
     if (created != 0) return created;
     // Ended from outside (SIGTERM, SIGHUP, the session ending): keep the lists.
-    platform::TerminationWatch watch([&] { mainForm->SaveBeforeTermination(); });
+    platform::TerminationWatch watch([&] { mainForm->saveBeforeTermination(); });
     const int code = app.run();
-    if (watch.signalled()) mainForm->SaveBeforeTermination();
+    if (watch.signalled()) mainForm->saveBeforeTermination();
     return code;
 }

@@ -25,7 +25,7 @@ public:
     // Replaces the dialogs (tests pass a ScriptedDialogs); returns the previous ones.
     std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> dialogs);
 
-    // The first form created becomes the main form.
+    // The main form, as the program says; a form that is destroyed stops being it.
     Form* mainForm() const { return mainForm_; }
     void setMainForm(Form* form);
 

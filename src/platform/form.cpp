@@ -60,8 +60,6 @@ bool startsInput(QEvent::Type type) {
 }  // namespace
 
 Form::Form(QWidget* parent) : Control<QWidget>(parent, Qt::Window) {
-    auto& app = Application::instance();
-    if (!app.mainForm()) app.setMainForm(this);
     // Dialog keys are seen before the focused control gets them, as the old forms did.
     if (qApp) qApp->installEventFilter(this);
 }

@@ -3,9 +3,11 @@
 #include "lists/lists_dialog.h"
 
 #include "platform/fonts.h"
+#include "resources/handler.h"
 #include "resources/pictures.h"
 
 using namespace platform;
+using resources::handler;
 
 namespace {
 
@@ -24,8 +26,8 @@ BitButton* makeButton(QWidget* parent, const char* name, int left, const char* c
 
 }  // namespace
 
-void TMyDiveLists::buildFromDescription() {
-    setObjectName(QStringLiteral("MyDiveLists"));
+void ListsDialog::buildFromDescription() {
+    setObjectName(QStringLiteral("ListsDialog"));
     setCaption(QStringLiteral("MyDiveLists"));
     setWindowTitle(caption());
     // A sizable tool window with a small caption bar and no window buttons.
@@ -35,46 +37,50 @@ void TMyDiveLists::buildFromDescription() {
     // Laid out for a client area of 470 x 263; where the frame differs, the
     // panels follow whatever client area the outer size leaves.
     setOuterSize(478, 290);
-    onCreate = [this](QObject* s) { FormCreate(s); };
+    onCreate = handler(this, &ListsDialog::prepareTable);
 
-    LMDSimplePanel1 = new Panel(this);
-    LMDSimplePanel1->setObjectName(QStringLiteral("LMDSimplePanel1"));
-    LMDSimplePanel1->setBounds(0, 223, 470, 40);
-    LMDSimplePanel1->setAlign(Align::Bottom);
-    LMDSimplePanel1->setColor(palette().color(QPalette::Button));
+    panelButtons = new Panel(this);
+    panelButtons->setObjectName(QStringLiteral("PanelButtons"));
+    panelButtons->setBounds(0, 223, 470, 40);
+    panelButtons->setAlign(Align::Bottom);
+    panelButtons->setColor(palette().color(QPalette::Button));
 
-    LMDSimplePanel2 = new Panel(this);
-    LMDSimplePanel2->setObjectName(QStringLiteral("LMDSimplePanel2"));
-    LMDSimplePanel2->setBounds(0, 0, 470, 223);
-    LMDSimplePanel2->setAlign(Align::Client);
-    LMDSimplePanel2->setColor(palette().color(QPalette::Button));
+    panelTable = new Panel(this);
+    panelTable->setObjectName(QStringLiteral("PanelTable"));
+    panelTable->setBounds(0, 0, 470, 223);
+    panelTable->setAlign(Align::Client);
+    panelTable->setColor(palette().color(QPalette::Button));
 
-    ButtonOpen = makeButton(LMDSimplePanel1, "ButtonOpen", 24, "Open", mrOk, resources::glyphOpen(), 1);
-    BitBtn2 = makeButton(LMDSimplePanel1, "BitBtn2", 136, "Rename", mrNone, resources::glyphRename(), 1);
-    BitBtn2->onClick = [this](QObject* s) { BitBtn2Click(s); };
-    BitBtn3 = makeButton(LMDSimplePanel1, "BitBtn3", 248, "Delete", mrNone, resources::glyphDelete(), 2);
-    BitBtn3->setCancel(true);
-    BitBtn3->onClick = [this](QObject* s) { BitBtn3Click(s); };
-    BitBtn4 = makeButton(LMDSimplePanel1, "BitBtn4", 360, "&Close", mrNone, resources::glyphClose(), 2);
-    BitBtn4->onClick = [this](QObject* s) { BitBtn4Click(s); };
+    buttonOpen = makeButton(panelButtons, "ButtonOpen", 24, "Open", mrOk, resources::glyphOpen(), 1);
+    buttonRename =
+        makeButton(panelButtons, "ButtonRename", 136, "Rename", mrNone, resources::glyphRename(), 1);
+    buttonRename->onClick = handler(this, &ListsDialog::renameList);
+    buttonDelete =
+        makeButton(panelButtons, "ButtonDelete", 248, "Delete", mrNone, resources::glyphDelete(), 2);
+    // Delete is the Cancel button, so Esc deletes the current list without asking:
+    // the dialog has always behaved so.
+    buttonDelete->setCancel(true);
+    buttonDelete->onClick = handler(this, &ListsDialog::deleteList);
+    buttonClose = makeButton(panelButtons, "ButtonClose", 360, "&Close", mrNone, resources::glyphClose(), 2);
+    buttonClose->onClick = handler(this, &ListsDialog::closeDialog);
 
-    Dive_Lists = new StringGrid(LMDSimplePanel2);
-    Dive_Lists->setObjectName(QStringLiteral("Dive_Lists"));
-    Dive_Lists->setAlign(Align::Client);
-    Dive_Lists->setBounds(0, 0, 470, 223);
-    Dive_Lists->setColCount(9);
-    Dive_Lists->setRowCount(2);
-    Dive_Lists->setFixedRows(1);
-    Dive_Lists->setFixedCols(0);
-    Dive_Lists->setDefaultColWidth(40);
-    Dive_Lists->setDefaultRowHeight(16);
-    Dive_Lists->setRowSelect(true);
-    Dive_Lists->setSunkenBorder(true);
-    Dive_Lists->setFocusPolicy(Qt::StrongFocus);
-    Dive_Lists->onDblClick = [this](QObject* s) { Dive_ListsDblClick(s); };
+    listsGrid = new StringGrid(panelTable);
+    listsGrid->setObjectName(QStringLiteral("ListsGrid"));
+    listsGrid->setAlign(Align::Client);
+    listsGrid->setBounds(0, 0, 470, 223);
+    listsGrid->setColCount(9);
+    listsGrid->setRowCount(2);
+    listsGrid->setFixedRows(1);
+    listsGrid->setFixedCols(0);
+    listsGrid->setDefaultColWidth(40);
+    listsGrid->setDefaultRowHeight(16);
+    listsGrid->setRowSelect(true);
+    listsGrid->setSunkenBorder(true);
+    listsGrid->setFocusPolicy(Qt::StrongFocus);
+    listsGrid->onDblClick = handler(this, &ListsDialog::openOnDoubleClick);
 
-    setTabOrder(ButtonOpen, BitBtn2);
-    setTabOrder(BitBtn2, BitBtn3);
-    setTabOrder(BitBtn3, BitBtn4);
-    setTabOrder(BitBtn4, Dive_Lists);
+    setTabOrder(buttonOpen, buttonRename);
+    setTabOrder(buttonRename, buttonDelete);
+    setTabOrder(buttonDelete, buttonClose);
+    setTabOrder(buttonClose, listsGrid);
 }

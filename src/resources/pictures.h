@@ -8,10 +8,10 @@
 
 namespace resources {
 
-QImage rodLeftEnd();           // Image1 and BL: 20 x 20, 24 bits
-QImage rodRightEnd();          // TR and BR: the mirror image
-QImage rodBody();              // CompetitorTopImage: 126 x 10, 24 bits
-QByteArray bottomStripJpeg();  // CompetitorBottomImage: 250 x 15 baseline JPEG
+QImage rodLeftEnd();           // the left corners: 20 x 20, 24 bits
+QImage rodRightEnd();          // the right corners: the mirror image
+QImage rodBody();              // the top strip: 126 x 10, 24 bits
+QByteArray bottomStripJpeg();  // the bottom strip: 250 x 15 baseline JPEG
 QImage programIcon();          // 32 x 32, 16 colours, with transparency
 QImage glyphOpen();            // 16 x 16, one image
 QImage glyphRename();          // 16 x 16, one image

@@ -1,18 +1,16 @@
-#include "sheet/dive_code.h"
+#include "core/dive_code.h"
 #include "sheet/main_form.h"
 
-void TMainForm::Dive1Change(QObject* Sender) {
-    auto* box = static_cast<platform::EditBox*>(Sender);
-    const int P = box->selStart();
-    QString Code;
-    UpdateDiveRow(box->tag(), Code);
-    UpdateTotal();
-    if (trimControls(Code).size() >= 4) {
-        box->setText(Code);  // a different text runs a nested pass here
-        box->setSelStart(P);
+void MainForm::lookUpCode(QObject* sender) {
+    auto* box = static_cast<platform::EditBox*>(sender);
+    const int caret = box->selStart();
+    QString code;
+    updateDiveRow(box->tag(), code);
+    updateTotal();
+    if (trimControls(code).size() >= 4) {
+        box->setText(code);  // a different text runs a nested pass here
+        box->setSelStart(caret);
     }
 }
 
-void TMainForm::Dive1Click(QObject* Sender) {
-    static_cast<platform::EditBox*>(Sender)->selectAll();
-}
+void MainForm::selectCode(QObject* sender) { static_cast<platform::EditBox*>(sender)->selectAll(); }

@@ -1,89 +1,77 @@
-#include "sheet/main_form.h"
+#include <QDir>
 
 #include "platform/application.h"
 #include "platform/numbers.h"
+#include "sheet/main_form.h"
 
-#include <QDir>
+MainForm::MainForm(QWidget* parent) : platform::Form(parent) { buildFromDescription(); }
 
-TMainForm* MainForm = nullptr;
+void MainForm::prepareSheet(QObject*) {
+    // Version and title label.
+    version_ = QStringLiteral("1.1");
+    appLabel->setCaption(QStringLiteral("Pomtar Didi Vuduvedoze ") + version_ + QStringLiteral("      "));
 
-TMainForm::TMainForm(QWidget* parent) : platform::Form(parent) {
-    MainForm = this;
-    buildFromDescription();
-}
+    // The start folder, taken once: both files are looked for there for the whole run.
+    startDir_ = QDir::toNativeSeparators(QDir::currentPath());
 
-TMainForm::~TMainForm() {
-    if (MainForm == this) MainForm = nullptr;
-}
-
-void TMainForm::FormShow(QObject*) {
-    // 1-2: version and title label.
-    Version = QStringLiteral("1.1");
-    AppLabel->setCaption(QStringLiteral("Pomtar Didi Vuduvedoze ") + Version + QStringLiteral("      "));
-
-    // 3: the start folder, once.
-    StartDir = QDir::toNativeSeparators(QDir::currentPath());
-
-    // 4: header row.
-    DiveGrid->setCell(0, 0, QStringLiteral("Dive # "));
-    DiveGrid->setCell(1, 0, QStringLiteral("Height"));
-    DiveGrid->setCell(2, 0, QStringLiteral("Dive"));
-    DiveGrid->setCell(3, 0, QStringLiteral("D.D."));
+    // Header row; the last column's text is fixed and keeps its point under any separator.
+    diveGrid->setCell(0, 0, QStringLiteral("Dive # "));
+    diveGrid->setCell(1, 0, QStringLiteral("Height"));
+    diveGrid->setCell(2, 0, QStringLiteral("Dive"));
+    diveGrid->setCell(3, 0, QStringLiteral("D.D."));
     for (int c = 4; c <= 19; ++c)
-        DiveGrid->setCell(c, 0, QLatin1Char(' ') + platform::numbers::formatFloat("0.0", c * 0.5L));
-    DiveGrid->setCell(20, 0, QStringLiteral("10.0"));
+        diveGrid->setCell(c, 0, QLatin1Char(' ') + platform::numbers::formatFloat("0.0", c * 0.5L));
+    diveGrid->setCell(20, 0, QStringLiteral("10.0"));
 
-    // 5: nothing picked.
-    for (auto& column : Picked)
-        for (bool& flag : column) flag = false;
+    // Nothing picked.
+    sheet_.clearPicks();
 
-    // 6: row labels.
-    for (int r = 1; r <= 6; ++r) DiveGrid->setCell(0, r, QStringLiteral("  # ") + QString::number(r));
+    // Row labels.
+    for (int r = 1; r <= 6; ++r) diveGrid->setCell(0, r, QStringLiteral("  # ") + QString::number(r));
 
-    // 7: column widths.
-    DiveGrid->setColWidth(0, 40);
-    DiveGrid->setColWidth(1, 50);
-    DiveGrid->setColWidth(2, 39);
-    for (int c = 3; c <= 20; ++c) DiveGrid->setColWidth(c, 33);
+    // Column widths.
+    diveGrid->setColWidth(0, 40);
+    diveGrid->setColWidth(1, 50);
+    diveGrid->setColWidth(2, 39);
+    for (int c = 3; c <= 20; ++c) diveGrid->setColWidth(c, 33);
 
-    // 8: the row table.
-    for (int i = 1; i <= 6; ++i) DiveRows[i].Platform = Platform[i];
-    for (int i = 1; i <= 6; ++i) DiveRows[i].Dive = Dive[i];
-
-    // 9: boxes and strips. The first move lays the aligned strips out against the
+    // Boxes and strips. The first move lays the aligned strips out against the
     // window's fixed client area.
     platform::realignChildren(this);
-    for (int i = 1; i <= 6; ++i) DiveRows[i].Platform->setLeft(DiveGrid->colWidth(0) + DiveGrid->left() + 1);
+    for (int i = 1; i <= 6; ++i) diveRows[i].heightBox->setLeft(diveGrid->colWidth(0) + diveGrid->left() + 1);
     for (int i = 1; i <= 6; ++i)
-        DiveRows[i].Dive->setLeft(DiveGrid->colWidth(0) + DiveGrid->colWidth(1) + DiveGrid->left() + 2);
+        diveRows[i].codeBox->setLeft(diveGrid->colWidth(0) + diveGrid->colWidth(1) + diveGrid->left() + 2);
     int sum = 0;
-    for (int c = 0; c < DiveGrid->colCount(); ++c) sum += DiveGrid->colWidth(c) + 1;
+    for (int c = 0; c < diveGrid->colCount(); ++c) sum += diveGrid->colWidth(c) + 1;
     setWidth(sum + 13);  // the fixed size puts it back at once
-    PanelMenu->setTop(DiveGrid->top() + DiveGrid->height());
-    PanelBottom->setTop(PanelMenu->top() + PanelMenu->height());
-    CompetitorBottomImage->setWidth(PanelTop->width() - 40);
-    CompetitorTopImage->setWidth(PanelBottom->width() - 40);
-    DiveGrid->setWidth(PanelBottom->width() - 22);
-    PanelMenu->setWidth(DiveGrid->width());
-    TR->setLeft(PanelTop->width() - 27);
-    BR->setLeft(PanelTop->width() - 27);
+    panelMenu->setTop(diveGrid->top() + diveGrid->height());
+    panelBottom->setTop(panelMenu->top() + panelMenu->height());
+    competitorBottomImage->setWidth(panelTop->width() - 40);
+    competitorTopImage->setWidth(panelBottom->width() - 40);
+    diveGrid->setWidth(panelBottom->width() - 22);
+    panelMenu->setWidth(diveGrid->width());
+    cornerTopRight->setLeft(panelTop->width() - 27);
+    cornerBottomRight->setLeft(panelTop->width() - 27);
     // The grid is made wide enough for all its columns, so its view never scrolls
     // and the boxes stay over columns 1 and 2.
-    DiveGrid->setWidth(qMax(DiveGrid->width(), sum));
+    diveGrid->setWidth(qMax(diveGrid->width(), sum));
 
-    // 10: the catalogue.
-    LoadCatalogue();
+    // The catalogue; an error here ends the first show before the settings are read.
+    loadCatalogue();
 
-    // 11: the current cell (4, 1) through the picking rule, then nothing picked.
-    DiveGrid->setCol(4);
-    DiveGrid->setRow(1);
-    Picked[4][1] = false;
-    DiveGrid->setCell(4, 1, DiveGrid->cell(4, 1));
+    // The current cell (4, 1): the grid asks the picking rule, which picks the
+    // cell, so the pick is taken back at once and nothing is picked.
+    diveGrid->setCol(4);
+    diveGrid->setRow(1);
+    sheet_.unpick(4, 1);
+    showChanges();
 
-    // 12: the settings.
-    ReadSettings();
+    // The settings, last: the window's place, the lists and the current list.
+    readSettings();
 }
 
-void TMainForm::LoadCatalogue() {
-    ::LoadCatalogue(catalogue, StartDir, platform::Application::instance().dialogs());
+void MainForm::loadCatalogue() {
+    ::loadCatalogue(sheet_.catalogue(), startDir_, [](const QString& text) {
+        platform::Application::instance().dialogs().showMessage(text);
+    });
 }

@@ -1,28 +1,33 @@
 #include "sheet/main_form.h"
 
-void TMainForm::Platform1Change(QObject* Sender) {
-    const int k = static_cast<platform::DropDownList*>(Sender)->itemIndex();
-    if (k >= 0 && k <= 2) {
+void MainForm::moveHeights(QObject* sender) {
+    // A platform height takes the rows on a springboard along; a springboard
+    // height takes every row. Then every row is refreshed.
+    const int chosen = static_cast<platform::DropDownList*>(sender)->itemIndex();
+    if (chosen >= 0 && chosen <= 2) {
         for (int r = 1; r <= 6; ++r) {
-            const int h = DiveRows[r].Platform->itemIndex();
-            if (h == 3 || h == 4) DiveRows[r].Platform->setItemIndex(k);
+            const int height = diveRows[r].heightBox->itemIndex();
+            if (height == 3 || height == 4) diveRows[r].heightBox->setItemIndex(chosen);
         }
-    } else if (k == 3 || k == 4) {
-        for (int r = 1; r <= 6; ++r) DiveRows[r].Platform->setItemIndex(k);
+    } else if (chosen == 3 || chosen == 4) {
+        for (int r = 1; r <= 6; ++r) diveRows[r].heightBox->setItemIndex(chosen);
     }
     QString scratch;
-    for (int r = 1; r <= 6; ++r) UpdateDiveRow(r, scratch);
-    UpdateTotal();
+    for (int r = 1; r <= 6; ++r) updateDiveRow(r, scratch);
+    updateTotal();
 }
 
-void TMainForm::Platform1KeyUp(QObject* Sender, quint16& Key, Qt::KeyboardModifiers) {
-    if (Key != 13) return;
-    if (qobject_cast<platform::EditBox*>(Sender)) {
+// Bound to the key's release, not its press: an Enter that closes an open height
+// list, choosing a height, still walks on when it is let go.
+void MainForm::walkOnEnter(QObject* sender, quint16& key, Qt::KeyboardModifiers) {
+    constexpr quint16 kEnter = 13;  // the key code the boxes report for Enter
+    if (key != kEnter) return;
+    if (qobject_cast<platform::EditBox*>(sender)) {
         for (int i = 1; i <= 5; ++i)
-            if (Sender == DiveRows[i].Dive) DiveRows[i + 1].Platform->setFocus(Qt::TabFocusReason);
+            if (sender == diveRows[i].codeBox) diveRows[i + 1].heightBox->setFocus(Qt::TabFocusReason);
     }
-    if (qobject_cast<platform::DropDownList*>(Sender)) {
+    if (qobject_cast<platform::DropDownList*>(sender)) {
         for (int i = 1; i <= 6; ++i)
-            if (Sender == DiveRows[i].Platform) DiveRows[i].Dive->setFocus(Qt::TabFocusReason);
+            if (sender == diveRows[i].heightBox) diveRows[i].codeBox->setFocus(Qt::TabFocusReason);
     }
 }

@@ -1,9 +1,14 @@
-// The main window: the dive sheet, its link strip and the hidden table of
-// remembered lists. Its handlers are named after the controls they were made for.
+// The main window: the dive sheet and its link strip. It holds the sheet and the
+// remembered lists, shows them in its controls and forwards the user's actions
+// to them; the rules themselves are the sheet's and the lists'. Its handlers are
+// named after what they do; the window description binds them.
 #pragma once
 
-#include "sheet/catalogue.h"
+#include <array>
+#include <memory>
 
+#include "core/dive_lists.h"
+#include "core/sheet.h"
 #include "platform/balloonhint.h"
 #include "platform/dropdownlist.h"
 #include "platform/editbox.h"
@@ -14,96 +19,96 @@
 #include "platform/picture.h"
 #include "platform/stringgrid.h"
 
-#include <array>
-#include <memory>
+class ListsDialog;
 
-struct TDiveRow {
-    platform::DropDownList* Platform = nullptr;
-    platform::EditBox* Dive = nullptr;
+// The two boxes of a sheet row; each carries its row number as its tag.
+struct DiveRow {
+    platform::DropDownList* heightBox = nullptr;  // its item index is the height index
+    platform::EditBox* codeBox = nullptr;
 };
 
-class TMainForm : public platform::Form {
+class MainForm : public platform::Form {
     Q_OBJECT
 public:
-    // Builds the window from its description. The lists dialog of the run is the
-    // global MyDiveLists.
-    explicit TMainForm(QWidget* parent = nullptr);
-    ~TMainForm() override;
+    // Builds the window from its description.
+    explicit MainForm(QWidget* parent = nullptr);
+    // The lists dialog that the My Dive Lists command shows; it outlives the window's use of it.
+    void setListsDialog(ListsDialog& dialog) { listsDialog_ = &dialog; }
 
-    // Controls, in the description's order.
-    platform::Panel* PanelMain = nullptr;
-    platform::Panel* PanelBottom = nullptr;
-    platform::Picture* BL = nullptr;
-    platform::Picture* BR = nullptr;
-    platform::Picture* CompetitorBottomImage = nullptr;
-    platform::StringGrid* DiveGrid = nullptr;
-    std::array<platform::DropDownList*, 7> Platform{};  // 1 to 6
-    std::array<platform::EditBox*, 7> Dive{};          // 1 to 6
-    platform::StringGrid* DiveLists = nullptr;
-    platform::Panel* PanelMenu = nullptr;
-    platform::LinkLabel* ButtonExit = nullptr;
-    platform::LinkLabel* ButtonCredits = nullptr;
-    platform::LinkLabel* ButtonSave = nullptr;
-    platform::LinkLabel* ButtonMyLists = nullptr;
-    platform::LinkLabel* TotPoints = nullptr;
-    platform::LinkLabel* ButtonClear = nullptr;
-    platform::Panel* PanelTop = nullptr;
-    platform::Picture* CompetitorTopImage = nullptr;
-    platform::Picture* Image1 = nullptr;
-    platform::Picture* TR = nullptr;
-    platform::LinkLabel* AppLabel = nullptr;
-    std::unique_ptr<platform::BalloonHint> LMDShapeHint1;
-    std::unique_ptr<platform::FormShape> LMDFormShape1;
+    // Controls, in the description's order; each has its name, capitalised, as objectName.
+    platform::Panel* panelMain = nullptr;
+    platform::Panel* panelBottom = nullptr;
+    platform::Picture* cornerBottomLeft = nullptr;
+    platform::Picture* cornerBottomRight = nullptr;
+    platform::Picture* competitorBottomImage = nullptr;
+    platform::StringGrid* diveGrid = nullptr;
+    std::array<DiveRow, Sheet::kRows + 1> diveRows{};  // 1 to 6: Height1 to Height6, Code1 to Code6
+    platform::Panel* panelMenu = nullptr;
+    platform::LinkLabel* buttonExit = nullptr;
+    platform::LinkLabel* buttonCredits = nullptr;
+    platform::LinkLabel* buttonSave = nullptr;
+    platform::LinkLabel* buttonMyLists = nullptr;
+    platform::LinkLabel* totPoints = nullptr;
+    platform::LinkLabel* buttonClear = nullptr;
+    platform::Panel* panelTop = nullptr;
+    platform::Picture* competitorTopImage = nullptr;
+    platform::Picture* cornerTopLeft = nullptr;
+    platform::Picture* cornerTopRight = nullptr;
+    platform::LinkLabel* appLabel = nullptr;
+    std::unique_ptr<platform::BalloonHint> balloonHint;
+    std::unique_ptr<platform::FormShape> windowShape;
 
-    // Sheet state.
-    QString Version;
-    QString StartDir;
-    std::array<TDiveRow, 7> DiveRows{};  // 1 to 6
-    Catalogue catalogue;
-    // Picked[col][row] for award columns 4 to 20 and rows 1 to 6.
-    bool Picked[21][7] = {};
-    // False until the settings were read at the first show.
-    bool settingsRead = false;
+    const Sheet& sheet() const { return sheet_; }
+    DiveLists& lists() { return lists_; }
+    const DiveLists& lists() const { return lists_; }
+    // Both empty until the first show.
+    const QString& version() const { return version_; }
+    const QString& startDir() const { return startDir_; }
 
-    // First show.
-    void FormShow(QObject* Sender);
-    void LoadCatalogue();
+    // The first show (sheet/first_show.cpp).
+    void prepareSheet(QObject* sender);
+    void loadCatalogue();
 
-    // Row update and code boxes.
-    void UpdateDiveRow(int Row, QString& Code);
-    void Dive1Change(QObject* Sender);
-    void Dive1Click(QObject* Sender);
+    // The code boxes and the row update (sheet/code_boxes.cpp, sheet/row_update.cpp).
+    void lookUpCode(QObject* sender);
+    void selectCode(QObject* sender);
+    // Refreshes the row from its boxes; code receives the code as looked up.
+    void updateDiveRow(int row, QString& code);
 
-    // Heights and the Enter walk.
-    void Platform1Change(QObject* Sender);
-    void Platform1KeyUp(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
+    // The height boxes and the Enter walk (sheet/heights.cpp).
+    void moveHeights(QObject* sender);
+    void walkOnEnter(QObject* sender, quint16& key, Qt::KeyboardModifiers modifiers);
 
-    // Score grid.
-    void DiveGridDrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect,
-                          platform::GridDrawState State);
-    void DiveGridSelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
-    void UpdateTotal();
+    // The score grid and the total (sheet/score_grid.cpp).
+    void drawScoreCell(QObject* sender, int col, int row, const QRect& rect, platform::GridDrawState state);
+    void pickAward(QObject* sender, int col, int row, bool& canSelect);
+    void updateTotal();
+    // Shows in the grid and the total what changed in the sheet since the last call.
+    void showChanges();
 
-    // Link commands.
-    void LMDSimpleLabel1Click(QObject* Sender);  // exit
-    void LMDSimpleLabel2Click(QObject* Sender);  // credits
-    void ButtonClearClick(QObject* Sender);
-    void LMDSimpleLabel3Click(QObject* Sender);  // remember this list
-    void LMDSimpleLabel4Click(QObject* Sender);  // my dive lists
+    // The link commands (sheet/commands.cpp, lists/remember.cpp, lists/my_lists_command.cpp).
+    void exitProgram(QObject* sender);
+    void showCredits(QObject* sender);
+    void clearSheet(QObject* sender);
+    void rememberList(QObject* sender);
+    void showMyLists(QObject* sender);
 
-    // Remembered lists.
-    void ReadSettings();
-    void FormClose(QObject* Sender, platform::CloseAction& Action);
-    void LoadCurrentList();
-    QString CurrentList() const;
-    void setCurrentList(const QString& value);
+    // The settings file and the current list (lists/settings.cpp, lists/load_list.cpp).
+    void readSettings();
+    void writeSettings(QObject* sender, platform::CloseAction& action);
+    void loadCurrentList();
     QString settingsFileName() const;
     // Writes the settings as a close would, when the program is ended from outside;
     // a failure is reported on the standard error stream, since no box can wait now.
-    void SaveBeforeTermination();
+    void saveBeforeTermination();
 
 private:
     void buildFromDescription();  // resources/main_form_description.cpp
-};
 
-extern TMainForm* MainForm;
+    Sheet sheet_;
+    DiveLists lists_;
+    ListsDialog* listsDialog_ = nullptr;
+    QString version_;
+    QString startDir_;
+    bool settingsRead_ = false;  // true once the first show has read the settings
+};

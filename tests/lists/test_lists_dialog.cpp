@@ -30,13 +30,14 @@ class ListsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         main = std::make_unique<platform::Form>();
+        platform::Application::instance().setMainForm(main.get());
         main->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         main->setGeometry(300, 200, 765, 220);
         main->showForm();
-        dialog = std::make_unique<TMyDiveLists>();
+        dialog = std::make_unique<ListsDialog>();
     }
 
-    platform::StringGrid* table() const { return dialog->Dive_Lists; }
+    platform::StringGrid* table() const { return dialog->listsGrid; }
 
     void fill(const QStringList& names, int current) {
         table()->setRowCount(static_cast<int>(names.size()) + 1);
@@ -58,12 +59,12 @@ protected:
     }
     ModalShowing show(std::vector<ModalStep> steps) { return showModalWith(*dialog, std::move(steps)); }
     ModalStep closeStep() {
-        return [this] { QTest::mouseClick(dialog->BitBtn4, Qt::LeftButton); };
+        return [this] { QTest::mouseClick(dialog->buttonClose, Qt::LeftButton); };
     }
 
     ScopedDialogs boxes;
     std::unique_ptr<platform::Form> main;
-    std::unique_ptr<TMyDiveLists> dialog;
+    std::unique_ptr<ListsDialog> dialog;
 };
 
 TEST_F(ListsDialogTest, HeaderRowAndColumnsAtCreation) {
@@ -79,7 +80,6 @@ TEST_F(ListsDialogTest, HeaderRowAndColumnsAtCreation) {
     EXPECT_EQ(table()->row(), 1);
     EXPECT_EQ(row(1), QStringList(9, QString()));
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(MyDiveLists, dialog.get());
 }
 
 struct ButtonCase {
@@ -96,7 +96,7 @@ TEST_P(ListsDialogButton, AsDescribed) {
     const ButtonCase& c = GetParam();
     auto* b = dialog->findChild<platform::BitButton*>(QLatin1String(c.name));
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->parentWidget(), dialog->LMDSimplePanel1);
+    EXPECT_EQ(b->parentWidget(), dialog->panelButtons);
     EXPECT_EQ(b->text(), QLatin1String(c.caption));
     EXPECT_EQ(b->geometry(), QRect(c.left, 8, 75, 25));
     EXPECT_EQ(b->modalResultValue(), c.result);
@@ -107,9 +107,9 @@ TEST_P(ListsDialogButton, AsDescribed) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ListsDialogButton,
                          ::testing::Values(ButtonCase{"ButtonOpen", "Open", 24, mrOk, false},
-                                           ButtonCase{"BitBtn2", "Rename", 136, 0, false},
-                                           ButtonCase{"BitBtn3", "Delete", 248, 0, true},
-                                           ButtonCase{"BitBtn4", "&Close", 360, 0, false}),
+                                           ButtonCase{"ButtonRename", "Rename", 136, 0, false},
+                                           ButtonCase{"ButtonDelete", "Delete", 248, 0, true},
+                                           ButtonCase{"ButtonClose", "&Close", 360, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListsDialogTest, WindowAndLayoutFollowTheClientArea) {
@@ -125,16 +125,16 @@ TEST_F(ListsDialogTest, WindowAndLayoutFollowTheClientArea) {
     show({[&] {
               outer = dialog->frameGeometry().size();
               client = dialog->size();
-              panel1 = dialog->LMDSimplePanel1->geometry();
-              panel2 = dialog->LMDSimplePanel2->geometry();
+              panel1 = dialog->panelButtons->geometry();
+              panel2 = dialog->panelTable->geometry();
               grid = table()->geometry();
               dialog->resize(client.width() + 100, client.height() + 50);
           },
           [&] {
-              resizedPanel1 = dialog->LMDSimplePanel1->geometry();
+              resizedPanel1 = dialog->panelButtons->geometry();
               resizedGrid = table()->geometry();
-              resizedClose = dialog->BitBtn4->geometry();
-              dialog->BitBtn4->click();
+              resizedClose = dialog->buttonClose->geometry();
+              dialog->buttonClose->click();
           }});
     EXPECT_EQ(outer, QSize(478, 290));
     EXPECT_EQ(panel1, QRect(0, client.height() - 40, client.width(), 40));
@@ -162,11 +162,11 @@ TEST_P(ListsDialogDelete, MovesTheLaterListsUp) {
     fill(c.lists, c.current);
     std::vector<ModalStep> steps;
     for (int i = 0; i < c.deletes; ++i)
-        steps.push_back([this] { QTest::mouseClick(dialog->BitBtn3, Qt::LeftButton); });
+        steps.push_back([this] { QTest::mouseClick(dialog->buttonDelete, Qt::LeftButton); });
     int currentBeforeClose = -1;
     steps.push_back([&] {
         currentBeforeClose = table()->row();
-        QTest::mouseClick(dialog->BitBtn4, Qt::LeftButton);
+        QTest::mouseClick(dialog->buttonClose, Qt::LeftButton);
     });
     const ModalShowing s = show(steps);
     EXPECT_EQ(s.result, c.result);
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListsDialogTest, LoweredRowsKeepTheirTexts) {
     fill({"A", "B", "C"}, 1);
-    show({[&] { dialog->BitBtn3->click(); }, closeStep()});
+    show({[&] { dialog->buttonDelete->click(); }, closeStep()});
     EXPECT_EQ(table()->rowCount(), 3);
     EXPECT_EQ(row(3), listRow("C"));  // dropped from view, shown again when the count grows
 }
@@ -212,10 +212,10 @@ TEST_P(ListsDialogRename, StoresANonBlankAnswer) {
     fill({"First", "Second", "Third"}, 2);
     boxes->queueInput(c.answer);
     bool stillShowing = false;
-    const ModalShowing s = show({[&] { QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton); },
+    const ModalShowing s = show({[&] { QTest::mouseClick(dialog->buttonRename, Qt::LeftButton); },
                                  [&] {
                                      stillShowing = dialog->isVisible();
-                                     dialog->BitBtn4->click();
+                                     dialog->buttonClose->click();
                                  }});
     EXPECT_EQ(s.result, mrCancel);
     EXPECT_TRUE(stillShowing);
@@ -343,7 +343,7 @@ TEST_F(ListsDialogTest, EnterAtTheFirstShowingOpens) {
         focus = focusedControl();
         QTest::keyClick(focusedControl(), Qt::Key_Return);
     }});
-    EXPECT_EQ(focus, dialog->ButtonOpen);
+    EXPECT_EQ(focus, dialog->buttonOpen);
     EXPECT_EQ(s.result, mrOk);
 }
 
@@ -358,7 +358,7 @@ TEST_F(ListsDialogTest, TabWalksOpenRenameDeleteCloseThenTheTable) {
         }
         dialog->setModalResult(mrCancel);
     }});
-    EXPECT_EQ(walk, (QStringList{"ButtonOpen", "BitBtn2", "BitBtn3", "BitBtn4", "Dive_Lists", "ButtonOpen"}));
+    EXPECT_EQ(walk, (QStringList{"ButtonOpen", "ButtonRename", "ButtonDelete", "ButtonClose", "ListsGrid", "ButtonOpen"}));
 }
 
 TEST_F(ListsDialogTest, FocusAndPlaceCarryOverToTheNextShowing) {

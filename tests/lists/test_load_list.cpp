@@ -1,4 +1,4 @@
-#include "lists_fixture.h"
+#include "test_program.h"
 
 namespace {
 
@@ -25,13 +25,12 @@ class LoadAtStart : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadAtStart, PutsTheCurrentListIntoTheSheet) {
     const LoadCase& c = GetParam();
-    ListsSheet sheet(twoLists(c.last, c.heights2));
-    sheet.start();
+    TestProgram sheet({.settings = twoLists(c.last, c.heights2)});
     EXPECT_EQ(sheet.heights(), c.heights);
     EXPECT_EQ(sheet.codes(), c.codes);
     EXPECT_EQ(sheet.dialogs->errors(), c.errors);
     // Never changed by a load; quotes in the file keep the blanks of a value.
-    EXPECT_EQ(sheet.form->CurrentList(), QString::fromLatin1(c.last).remove(QLatin1Char('"')));
+    EXPECT_EQ(sheet.form->lists().current(), QString::fromLatin1(c.last).remove(QLatin1Char('"')));
 }
 
 const QStringList kEmpty(6, QString());
@@ -57,66 +56,62 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadCurrentList, RowsShowTheListsHeightsWithoutTheCoupling) {
-    ListsSheet sheet(twoLists("2", "012340"));
-    TMainForm& form = sheet.start();
+    TestProgram sheet({.settings = twoLists("2", "012340")});
+    MainForm& form = *sheet.form;
     // 5253B at 10m, 5253C at 7.5m, a short code at 5m, 5253B at 3m, nothing at 1m, 107B at 10m.
-    EXPECT_EQ(form.DiveGrid->cell(3, 1), "3.2");
-    EXPECT_EQ(form.DiveGrid->cell(20, 1), "96.00");
-    EXPECT_EQ(form.DiveGrid->cell(3, 2), "2.8");
-    EXPECT_EQ(form.DiveGrid->cell(4, 3), "");
-    EXPECT_EQ(form.DiveGrid->cell(3, 4), "2.6");
-    EXPECT_EQ(form.DiveGrid->cell(3, 6), "3.0");
-    EXPECT_EQ(form.DiveGrid->cell(4, 6), "18.00");
+    EXPECT_EQ(form.diveGrid->cell(3, 1), "3.2");
+    EXPECT_EQ(form.diveGrid->cell(20, 1), "96.00");
+    EXPECT_EQ(form.diveGrid->cell(3, 2), "2.7");
+    EXPECT_EQ(form.diveGrid->cell(4, 3), "");
+    EXPECT_EQ(form.diveGrid->cell(3, 4), "2.6");
+    EXPECT_EQ(form.diveGrid->cell(3, 6), "2.7");
+    EXPECT_EQ(form.diveGrid->cell(4, 6), "16.20");
 }
 
 TEST(LoadCurrentList, KeepsPicksAndCountsThemAgain) {
-    ListsSheet sheet(twoLists("0"));
-    TMainForm& form = sheet.start();
+    TestProgram sheet({.settings = twoLists("0")});
+    MainForm& form = *sheet.form;
     bool accepted = true;
-    form.DiveGridSelectCell(form.DiveGrid, 5, 2, accepted);  // pick award 2.5 in row 2
-    ASSERT_TRUE(form.Picked[5][2]);
-    form.setCurrentList("1");
-    form.LoadCurrentList();
+    form.pickAward(form.diveGrid, 5, 2, accepted);  // pick award 2.5 in row 2
+    ASSERT_TRUE(form.sheet().isPicked(5, 2));
+    form.lists().setCurrent("1");
+    form.loadCurrentList();
     // Row 2 holds 107B at 3m: 3.1 x 2.5 x 3.
-    EXPECT_EQ(form.DiveGrid->cell(5, 2), "23.25");
-    EXPECT_EQ(form.TotPoints->caption(), "23.25");
-    EXPECT_TRUE(form.Picked[5][2]);
+    EXPECT_EQ(form.diveGrid->cell(5, 2), "23.25");
+    EXPECT_EQ(form.totPoints->caption(), "23.25");
+    EXPECT_TRUE(form.sheet().isPicked(5, 2));
 
-    form.setCurrentList("0");
-    form.LoadCurrentList();
+    form.lists().setCurrent("0");
+    form.loadCurrentList();
     EXPECT_EQ(sheet.codes(), kEmpty);
-    EXPECT_EQ(form.DiveGrid->cell(5, 2), "");
-    EXPECT_EQ(form.TotPoints->caption(), "0.00");
-    EXPECT_TRUE(form.Picked[5][2]);
+    EXPECT_EQ(form.diveGrid->cell(5, 2), "");
+    EXPECT_EQ(form.totPoints->caption(), "0.00");
+    EXPECT_TRUE(form.sheet().isPicked(5, 2));
 }
 
 TEST(LoadCurrentList, LoadingTheShownListAgainGivesTheSameSheet) {
-    ListsSheet sheet(twoLists("2"));
-    TMainForm& form = sheet.start();
+    TestProgram sheet({.settings = twoLists("2")});
+    MainForm& form = *sheet.form;
     const QStringList before = sheet.codes();
-    const QString dd = form.DiveGrid->cell(3, 4);
-    form.LoadCurrentList();
+    const QString dd = form.diveGrid->cell(3, 4);
+    form.loadCurrentList();
     EXPECT_EQ(sheet.codes(), before);
-    EXPECT_EQ(form.DiveGrid->cell(3, 4), dd);
+    EXPECT_EQ(form.diveGrid->cell(3, 4), dd);
     EXPECT_TRUE(sheet.dialogs->errors().isEmpty());
 }
 
 // A D.D. that does not convert fails in each row's change pass, which goes on to
 // the next box, and again in the refresh of all rows, which ends the load there.
 TEST(LoadCurrentList, UnconvertibleDDFailsTwiceOver) {
-    QByteArray catalogue = smallCatalogue();
-    QByteArray bad(38, ' ');
-    bad.replace(9, 4, "BAD1");
-    bad.replace(27, 3, "x.y");
-    catalogue += bad + "\r\n";
+    const QByteArray catalogue = sharedCatalogue() + catalogueLine({"BAD1", "x.y"}) + "\r\n";
     const QByteArray settings =
         "[DiveLists]\r\nCount=1\r\nLast=1\r\nName1=Bad\r\nHeight1=000000\r\n"
         "Dive1-1=5253B\r\nDive1-2=BAD1\r\nDive1-3=107B\r\nDive1-4=BAD1\r\nDive1-5=\r\nDive1-6=\r\n";
-    ListsSheet sheet(settings, true, catalogue);
-    TMainForm& form = sheet.start();
+    TestProgram sheet({.catalogue = catalogue, .settings = settings});
+    MainForm& form = *sheet.form;
     const QString message = "'x.y' is not a valid floating point value.";
     EXPECT_EQ(sheet.dialogs->errors(), (QStringList{message, message, message}));
     EXPECT_EQ(sheet.codes(), (QStringList{"5253B", "BAD1", "107B", "BAD1", "", ""}));
-    EXPECT_EQ(form.DiveGrid->cell(3, 2), "x.y");
-    EXPECT_EQ(form.DiveGrid->cell(4, 3), "18.00");
+    EXPECT_EQ(form.diveGrid->cell(3, 2), "x.y");
+    EXPECT_EQ(form.diveGrid->cell(4, 3), "16.20");
 }

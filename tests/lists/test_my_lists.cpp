@@ -3,7 +3,7 @@
 #include "lists/lists_dialog.h"
 #include "sheet/main_form.h"
 
-#include "lists_fixture.h"
+#include "test_program.h"
 #include "modal_steps.h"
 
 #include <QApplication>
@@ -57,26 +57,25 @@ const std::vector<StoredList> kThree{
 
 class MyListsTest : public ::testing::Test {
 protected:
-    TMainForm& start(const std::vector<StoredList>& lists, const QString& last) {
-        sheet = std::make_unique<ListsSheet>(settingsWith(lists, last));
-        TMainForm& form = sheet->start();
-        dialog = std::make_unique<TMyDiveLists>();
+    MainForm& start(const std::vector<StoredList>& lists, const QString& last) {
+        sheet = std::make_unique<TestProgram>(StartFolder{.settings = settingsWith(lists, last)});
+        dialog = sheet->listsDialog.get();
         sheet->dialogs->clear();  // what the first show said is not this command's
-        return form;
+        return *sheet->form;
     }
-    TMainForm& form() const { return *sheet->form; }
-    platform::StringGrid* table() const { return dialog->Dive_Lists; }
+    MainForm& form() const { return *sheet->form; }
+    platform::StringGrid* table() const { return dialog->listsGrid; }
 
     // Clicks the link as the user does; the steps run while the dialog shows.
     ModalShowing clickMyLists(std::vector<ModalStep> steps) {
         return driveModal(*dialog, std::move(steps), [this] {
-            QTest::mouseClick(form().ButtonMyLists, Qt::LeftButton);
+            QTest::mouseClick(form().buttonMyLists, Qt::LeftButton);
             return dialog->modalResult();
         });
     }
     QStringList mainNames() const {
         QStringList out;
-        for (int r = 1; r < form().DiveLists->rowCount(); ++r) out << form().DiveLists->cell(0, r);
+        for (int r = 1; r <= form().lists().count(); ++r) out << form().lists().name(r);
         return out;
     }
     QStringList dialogColumn(int c) const {
@@ -85,8 +84,8 @@ protected:
         return out;
     }
 
-    std::unique_ptr<ListsSheet> sheet;
-    std::unique_ptr<TMyDiveLists> dialog;
+    std::unique_ptr<TestProgram> sheet;
+    ListsDialog* dialog = nullptr;
 };
 
 struct Action {
@@ -132,17 +131,17 @@ TEST_P(MyListsCommand, EdgeCases) {
             steps.push_back([&, a] {
                 switch (a.kind) {
                     case Action::Open:
-                        QTest::mouseClick(dialog->ButtonOpen, Qt::LeftButton);
+                        QTest::mouseClick(dialog->buttonOpen, Qt::LeftButton);
                         break;
                     case Action::Close:
-                        QTest::mouseClick(dialog->BitBtn4, Qt::LeftButton);
+                        QTest::mouseClick(dialog->buttonClose, Qt::LeftButton);
                         break;
                     case Action::Delete:
-                        QTest::mouseClick(dialog->BitBtn3, Qt::LeftButton);
+                        QTest::mouseClick(dialog->buttonDelete, Qt::LeftButton);
                         break;
                     case Action::Rename:
                         sheet->dialogs->queueInput(a.text);
-                        QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+                        QTest::mouseClick(dialog->buttonRename, Qt::LeftButton);
                         break;
                     case Action::Select:
                         QTest::mouseClick(table(), Qt::LeftButton, {}, table()->cellRect(0, a.row).center());
@@ -180,7 +179,7 @@ TEST_P(MyListsCommand, EdgeCases) {
         EXPECT_EQ(sheet->list(int(r)),
                   mainRow(c.listsAfter[r - 1].first, c.lists[c.listsAfter[r - 1].second - 1]))
             << "list " << r;
-    EXPECT_EQ(form().CurrentList(), QLatin1String(c.currentAfter));
+    EXPECT_EQ(form().lists().current(), QLatin1String(c.currentAfter));
     if (c.sheetAfter == 0) {
         EXPECT_EQ(sheet->heights(), heightsBefore);
         EXPECT_EQ(sheet->codes(), codesBefore);
@@ -195,7 +194,7 @@ TEST_P(MyListsCommand, EdgeCases) {
         EXPECT_EQ(sheet->heights(), heights);
         EXPECT_EQ(sheet->codes(), codes);
     }
-    EXPECT_EQ(form().ButtonMyLists->isEnabled(), c.linkAfter);
+    EXPECT_EQ(form().buttonMyLists->isEnabled(), c.linkAfter);
     EXPECT_EQ(sheet->dialogs->errors(), QStringList{});
 
     if (appEnded) {
@@ -212,7 +211,7 @@ using A = Action;
 
 // Each row: the stored lists and Last; per showing its actions, the current row
 // when it shows and its result; then the lists afterwards (name, stored list
-// whose heights and codes it holds), CurrentList, the sheet (0: as before, n:
+// whose heights and codes it holds), the current list, the sheet (0: as before, n:
 // stored list n) and whether the link is enabled.
 INSTANTIATE_TEST_SUITE_P(
     Cases, MyListsCommand,
@@ -339,7 +338,7 @@ TEST_P(MyListsHeightColumn, FollowsDive1Only) {
     const ModalShowing s = clickMyLists({[&] {
         shown = table()->cell(1, 1);
         digits = table()->cell(8, 1);
-        dialog->BitBtn4->click();
+        dialog->buttonClose->click();
     }});
     EXPECT_EQ(s.result, mrCancel);
     EXPECT_EQ(shown, QLatin1String(c.shown));
@@ -366,7 +365,7 @@ TEST_F(MyListsTest, DialogTableMirrorsTheMainTable) {
         codes1 = dialogColumn(2);
         codes6 = dialogColumn(7);
         digits = dialogColumn(8);
-        dialog->BitBtn4->click();
+        dialog->buttonClose->click();
     }});
     EXPECT_EQ(rows, 4);
     EXPECT_EQ(names, (QStringList{"Practice 10m", "Springboard", "Mixed"}));
@@ -377,33 +376,37 @@ TEST_F(MyListsTest, DialogTableMirrorsTheMainTable) {
 }
 
 TEST_F(MyListsTest, AnUnwrittenHeightCellKeepsWhatAnEarlierShowingWrote) {
-    TMainForm& f = start(kThree, "0");
-    clickMyLists({[&] { dialog->BitBtn4->click(); }});
-    f.DiveLists->setCell(1, 2, QStringLiteral("8"));
+    start(kThree, "0");
+    // The heights come back from the dialog's hidden column: list 2's first becomes 8.
+    clickMyLists({[&] {
+        table()->setCell(8, 2, QStringLiteral("833444"));
+        dialog->buttonClose->click();
+    }});
+    ASSERT_EQ(form().lists().heightDigits(2), "833444");
     QString shown;
     clickMyLists({[&] {
         shown = table()->cell(1, 2);
-        dialog->BitBtn4->click();
+        dialog->buttonClose->click();
     }});
     EXPECT_EQ(shown, " 3M");
 }
 
 TEST_F(MyListsTest, MainWindowTakesNoInputWhileTheDialogShows) {
-    TMainForm& f = start(kThree, "1");
+    MainForm& f = start(kThree, "1");
     QWidget* modal = nullptr;
     QStringList codes;
     clickMyLists({[&] {
                       modal = QApplication::activeModalWidget();
                       QWindow* window = f.windowHandle();
-                      const QPoint clear = f.ButtonClear->mapTo(&f, f.ButtonClear->rect().center());
+                      const QPoint clear = f.buttonClear->mapTo(&f, f.buttonClear->rect().center());
                       QTest::mouseClick(window, Qt::LeftButton, {}, clear);
                       codes = sheet->codes();
                   },
-                  [&] { dialog->BitBtn4->click(); }});
-    EXPECT_EQ(modal, dialog.get());
+                  [&] { dialog->buttonClose->click(); }});
+    EXPECT_EQ(modal, dialog);
     EXPECT_EQ(codes, (QStringList{"5253C", "5253B", "", "", "", ""}));
     QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {},
-                      f.ButtonClear->mapTo(&f, f.ButtonClear->rect().center()));
+                      f.buttonClear->mapTo(&f, f.buttonClear->rect().center()));
     EXPECT_EQ(sheet->codes(), QStringList(6, QString()));  // the same click reaches it afterwards
 }
 
@@ -418,8 +421,8 @@ class MyListsFailure : public MyListsTest, public ::testing::WithParamInterface<
 
 TEST_P(MyListsFailure, EndsTheCommandBeforeTheDialogShows) {
     const FailureCase& c = GetParam();
-    TMainForm& f = start(c.lists, QStringLiteral("0"));
-    f.setCurrentList(QString::fromLatin1(c.last));  // as stored, trailing blanks included
+    MainForm& f = start(c.lists, QStringLiteral("0"));
+    f.lists().setCurrent(QString::fromLatin1(c.last));  // as stored, trailing blanks included
     const std::vector<int> heights = sheet->heights();
     const QStringList codes = sheet->codes();
     std::vector<QStringList> before;
@@ -427,11 +430,11 @@ TEST_P(MyListsFailure, EndsTheCommandBeforeTheDialogShows) {
 
     for (int click = 1; click <= 2; ++click) {
         bool shown = false;
-        QTimer::singleShot(0, dialog.get(), [&] {
+        QTimer::singleShot(0, dialog, [&] {
             shown = dialog->isVisible();
             if (shown) dialog->setModalResult(mrCancel);
         });
-        QTest::mouseClick(f.ButtonMyLists, Qt::LeftButton);
+        QTest::mouseClick(f.buttonMyLists, Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_FALSE(shown) << "click " << click;
         // Every further click fails the same way while the cause remains.
@@ -441,10 +444,10 @@ TEST_P(MyListsFailure, EndsTheCommandBeforeTheDialogShows) {
     std::vector<QStringList> after;
     for (int r = 0; r <= sheet->listCount(); ++r) after.push_back(sheet->list(r));
     EXPECT_EQ(after, before);
-    EXPECT_EQ(f.CurrentList(), QLatin1String(c.last));
+    EXPECT_EQ(f.lists().current(), QLatin1String(c.last));
     EXPECT_EQ(sheet->heights(), heights);
     EXPECT_EQ(sheet->codes(), codes);
-    EXPECT_TRUE(f.ButtonMyLists->isEnabled());
+    EXPECT_TRUE(f.buttonMyLists->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MyListsFailure,
@@ -465,15 +468,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, MyListsFailure,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MyListsTest, AHeightBoxWithoutAChoiceKeepsTheLaterHeightsThroughTheDialog) {
-    TMainForm& f = start({kThree[1]}, "1");
-    f.DiveRows[2].Platform->setItemIndex(-1);
+    MainForm& f = start({kThree[1]}, "1");
+    f.diveRows[2].heightBox->setItemIndex(-1);
     sheet->dialogs->queueInput(QStringLiteral("Gap"));
-    QTest::mouseClick(f.ButtonSave, Qt::LeftButton);
-    ASSERT_EQ(f.CurrentList(), "2");
+    QTest::mouseClick(f.buttonSave, Qt::LeftButton);
+    ASSERT_EQ(f.lists().current(), "2");
     QString digits;
     const ModalShowing s = clickMyLists({[&] {
         digits = table()->cell(8, 2);
-        dialog->ButtonOpen->click();
+        dialog->buttonOpen->click();
     }});
     EXPECT_EQ(s.result, mrOk);
     EXPECT_EQ(digits, "393444");
@@ -484,16 +487,16 @@ TEST_F(MyListsTest, AHeightBoxWithoutAChoiceKeepsTheLaterHeightsThroughTheDialog
 }
 
 TEST_F(MyListsTest, RememberingAListEndsTheOutOfRangeFailure) {
-    TMainForm& f = start(kThree, "5");
-    QTest::mouseClick(f.ButtonMyLists, Qt::LeftButton);
+    MainForm& f = start(kThree, "5");
+    QTest::mouseClick(f.buttonMyLists, Qt::LeftButton);
     EXPECT_EQ(sheet->dialogs->errors(), QStringList{"Grid index out of range."});
     sheet->dialogs->queueInput(QStringLiteral("Fourth"));
-    QTest::mouseClick(f.ButtonSave, Qt::LeftButton);
-    ASSERT_EQ(f.CurrentList(), "4");
+    QTest::mouseClick(f.buttonSave, Qt::LeftButton);
+    ASSERT_EQ(f.lists().current(), "4");
     int current = -1;
     const ModalShowing s = clickMyLists({[&] {
         current = table()->row();
-        dialog->BitBtn4->click();
+        dialog->buttonClose->click();
     }});
     EXPECT_EQ(s.result, mrCancel);
     EXPECT_EQ(current, 4);

@@ -1,4 +1,4 @@
-#include "lists_fixture.h"
+#include "test_program.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,16 +23,15 @@ void whenInputBoxShows(std::function<void(QLineEdit*)> step, int tries = 1000) {
     });
 }
 
-void remember(ListsSheet& sheet, std::optional<QString> answer) {
+void remember(TestProgram& sheet, std::optional<QString> answer) {
     sheet.dialogs->queueInput(std::move(answer));
-    sheet.form->LMDSimpleLabel3Click(sheet.form->ButtonSave);
+    sheet.form->rememberList(sheet.form->buttonSave);
 }
 
 }  // namespace
 
 TEST(Remember, AsksWithTheCaptionAndPrompt) {
-    ListsSheet sheet(QByteArray(), false);
-    sheet.start();
+    TestProgram sheet;
     remember(sheet, QStringLiteral("x"));
     ASSERT_EQ(sheet.dialogs->shown.size(), 1u);
     EXPECT_EQ(sheet.dialogs->shown[0].caption, "Dive List Name");
@@ -44,67 +43,66 @@ TEST(Remember, AsksWithTheCaptionAndPrompt) {
 TEST(Remember, CancelledOrBlankNamesChangeNothing) {
     for (std::optional<QString> answer : {std::optional<QString>(), std::optional<QString>(""),
                                           std::optional<QString>("   "), std::optional<QString>("\t")}) {
-        ListsSheet sheet(QByteArray(), false);
-        TMainForm& form = sheet.start();
+        TestProgram sheet;
+        MainForm& form = *sheet.form;
         remember(sheet, answer);
         EXPECT_EQ(sheet.listCount(), 0);
-        EXPECT_EQ(form.CurrentList(), "0");
-        EXPECT_FALSE(form.ButtonMyLists->isEnabled());
+        EXPECT_EQ(form.lists().current(), "0");
+        EXPECT_FALSE(form.buttonMyLists->isEnabled());
         EXPECT_TRUE(sheet.dialogs->errors().isEmpty());
     }
 }
 
 TEST(Remember, StoresTheSheetUnderTheNameAsTyped) {
-    ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
-    form.Platform[2]->setItemIndex(1);
-    form.Platform[3]->setItemIndex(2);
-    form.Dive[1]->setText("5253-");  // normalised by its change pass
-    form.Dive[2]->setText("52");
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
+    form.diveRows[2].heightBox->setItemIndex(1);
+    form.diveRows[3].heightBox->setItemIndex(2);
+    form.diveRows[1].codeBox->setText("5253-");  // normalised by its change pass
+    form.diveRows[2].codeBox->setText("52");
     remember(sheet, QStringLiteral("  Final 10m  "));
     ASSERT_EQ(sheet.listCount(), 1);
     EXPECT_EQ(sheet.list(1),
               (QStringList{"  Final 10m  ", "0", "1", "2", "0", "0", "0", "5253C", "52", "", "", "", ""}));
-    EXPECT_EQ(form.CurrentList(), "1");
-    EXPECT_TRUE(form.ButtonMyLists->isEnabled());
+    EXPECT_EQ(form.lists().current(), "1");
+    EXPECT_TRUE(form.buttonMyLists->isEnabled());
 }
 
 TEST(Remember, SameNameTwiceGivesTwoListsTheLaterCurrent) {
-    ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
-    for (int k = 1; k <= 6; ++k) form.Platform[k]->setItemIndex(4);
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
+    for (int k = 1; k <= 6; ++k) form.diveRows[k].heightBox->setItemIndex(4);
     remember(sheet, QStringLiteral("Twice"));
     remember(sheet, QStringLiteral("Twice"));
     ASSERT_EQ(sheet.listCount(), 2);
     EXPECT_EQ(sheet.list(2).mid(0, 7), (QStringList{"Twice", "4", "4", "4", "4", "4", "4"}));
-    EXPECT_EQ(form.CurrentList(), "2");
+    EXPECT_EQ(form.lists().current(), "2");
 }
 
 TEST(Remember, LongNameIsStoredWholeAndSurvivesTheFile) {
-    ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     const QString name = QString(" \"quoted\" [x]=y ") + QString(255 - 16, QLatin1Char('n'));
     ASSERT_EQ(name.size(), 255);
     remember(sheet, name);
     form.closeForm();
 
-    ListsSheet again(sheet.settings());
-    again.start();
+    TestProgram again({.settings = sheet.settings()});
     ASSERT_EQ(again.listCount(), 1);
     EXPECT_EQ(again.list(1).at(0), name);
-    EXPECT_EQ(again.form->CurrentList(), "1");
+    EXPECT_EQ(again.form->lists().current(), "1");
 }
 
 TEST(Remember, ChangesNothingOnTheSheet) {
-    ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
-    form.Dive[1]->setText("5253B");
-    const QString total = form.TotPoints->caption();
-    const QString score = form.DiveGrid->cell(10, 1);
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
+    form.diveRows[1].codeBox->setText("5253B");
+    const QString total = form.totPoints->caption();
+    const QString score = form.diveGrid->cell(10, 1);
     remember(sheet, QStringLiteral("Keep"));
-    EXPECT_EQ(form.Dive[1]->text(), "5253B");
-    EXPECT_EQ(form.DiveGrid->cell(10, 1), score);
-    EXPECT_EQ(form.TotPoints->caption(), total);
+    EXPECT_EQ(form.diveRows[1].codeBox->text(), "5253B");
+    EXPECT_EQ(form.diveGrid->cell(10, 1), score);
+    EXPECT_EQ(form.totPoints->caption(), total);
 }
 
 // The real input box: the default text selected, at most 255 typed characters,

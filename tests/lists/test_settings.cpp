@@ -1,4 +1,4 @@
-#include "lists_fixture.h"
+#include "test_program.h"
 
 #include <QDir>
 
@@ -11,22 +11,22 @@ QByteArray ini(const QByteArray& form, const QByteArray& lists) {
 }  // namespace
 
 TEST(ReadSettings, NoFileGivesTheFirstRunState) {
-    ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     EXPECT_EQ(form.left(), 0);
     EXPECT_EQ(form.top(), 0);
     EXPECT_EQ(sheet.listCount(), 0);
-    EXPECT_FALSE(form.ButtonMyLists->isEnabled());
-    EXPECT_EQ(form.CurrentList(), "0");
+    EXPECT_FALSE(form.buttonMyLists->isEnabled());
+    EXPECT_EQ(form.lists().current(), "0");
     EXPECT_EQ(sheet.heights(), std::vector<int>(6, 0));
     EXPECT_EQ(sheet.codes(), QStringList(6, QString()));
-    EXPECT_EQ(form.TotPoints->caption(), "0.00");
+    EXPECT_EQ(form.totPoints->caption(), "0.00");
     EXPECT_TRUE(sheet.dialogs->shown.empty());
 }
 
 TEST(ReadSettings, WorkedExampleLoadsItsCurrentList) {
-    ListsSheet sheet(workedExample());
-    TMainForm& form = sheet.start();
+    TestProgram sheet({.settings = workedExample()});
+    MainForm& form = *sheet.form;
     EXPECT_EQ(form.left(), 212);
     EXPECT_EQ(form.top(), 96);
     ASSERT_EQ(sheet.listCount(), 2);
@@ -34,12 +34,12 @@ TEST(ReadSettings, WorkedExampleLoadsItsCurrentList) {
                                           ""}));
     EXPECT_EQ(sheet.list(2), (QStringList{"Platform final", "0", "0", "1", "1", "2", "2", "5253C", "5253B", "",
                                           "", "", ""}));
-    EXPECT_EQ(form.CurrentList(), "2");
-    EXPECT_TRUE(form.ButtonMyLists->isEnabled());
+    EXPECT_EQ(form.lists().current(), "2");
+    EXPECT_TRUE(form.buttonMyLists->isEnabled());
     EXPECT_EQ(sheet.heights(), (std::vector<int>{0, 0, 1, 1, 2, 2}));
     EXPECT_EQ(sheet.codes(), (QStringList{"5253C", "5253B", "", "", "", ""}));
-    EXPECT_EQ(form.DiveGrid->cell(3, 2), "3.2");
-    EXPECT_EQ(form.DiveGrid->cell(4, 2), "19.20");
+    EXPECT_EQ(form.diveGrid->cell(3, 2), "3.2");
+    EXPECT_EQ(form.diveGrid->cell(4, 2), "19.20");
     EXPECT_TRUE(sheet.dialogs->shown.empty());
 }
 
@@ -55,8 +55,8 @@ class StoredPosition : public testing::TestWithParam<PositionCase> {};
 // The offscreen desktop is 1280 x 1024; the window 765 x 220.
 TEST_P(StoredPosition, PassesTheDesktopTest) {
     const PositionCase& c = GetParam();
-    ListsSheet sheet(ini(QByteArray("Left=") + c.left + "\r\nTop=" + c.top + "\r\n", "Count=0\r\n"));
-    TMainForm& form = sheet.start();
+    TestProgram sheet({.settings = ini(QByteArray("Left=") + c.left + "\r\nTop=" + c.top + "\r\n", "Count=0\r\n")});
+    MainForm& form = *sheet.form;
     EXPECT_EQ(form.left(), c.expectedLeft);
     EXPECT_EQ(form.top(), c.expectedTop);
 }
@@ -79,10 +79,10 @@ class StoredCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(StoredCount, DecidesHowManyListsAreRead) {
     const CountCase& c = GetParam();
-    ListsSheet sheet(ini("", QByteArray("Count=") + c.count + "\r\nLast=0\r\nName1=a\r\nName2=b\r\n"));
-    TMainForm& form = sheet.start();
+    TestProgram sheet({.settings = ini("", QByteArray("Count=") + c.count + "\r\nLast=0\r\nName1=a\r\nName2=b\r\n")});
+    MainForm& form = *sheet.form;
     EXPECT_EQ(sheet.listCount(), c.lists);
-    EXPECT_EQ(form.ButtonMyLists->isEnabled(), c.lists > 0);
+    EXPECT_EQ(form.buttonMyLists->isEnabled(), c.lists > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredCount,
@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredCount,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadSettings, MissingListsReadAsDefaults) {
-    ListsSheet sheet(ini("", "Count=3\r\nLast=0\r\nName1=a\r\nHeight1=0123\r\nName2=\r\nHeight2=0000334\r\n"));
-    sheet.start();
+    TestProgram sheet({.settings = ini("", "Count=3\r\nLast=0\r\nName1=a\r\nHeight1=0123\r\nName2=\r\nHeight2=0000334\r\n")});
     ASSERT_EQ(sheet.listCount(), 3);
     EXPECT_EQ(sheet.list(1).mid(0, 7), (QStringList{"a", "0", "1", "2", "3", "", ""}));
     EXPECT_EQ(sheet.list(2).mid(0, 7), (QStringList{"", "0", "0", "0", "0", "3", "3"}));
@@ -101,52 +100,53 @@ TEST(ReadSettings, MissingListsReadAsDefaults) {
 }
 
 TEST(ReadSettings, LastThatNamesNoListFailsAfterTheTableIsRead) {
-    ListsSheet sheet(ini("Left=10\r\nTop=20\r\n", "Count=2\r\nLast=3\r\nName1=a\r\nName2=b\r\n"));
-    TMainForm& form = sheet.start();
+    TestProgram sheet({.settings = ini("Left=10\r\nTop=20\r\n", "Count=2\r\nLast=3\r\nName1=a\r\nName2=b\r\n")});
+    MainForm& form = *sheet.form;
     EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'' is not a valid integer value."});
     EXPECT_EQ(form.left(), 10);
     EXPECT_EQ(sheet.listCount(), 2);
-    EXPECT_EQ(form.CurrentList(), "3");
-    EXPECT_TRUE(form.ButtonMyLists->isEnabled());
+    EXPECT_EQ(form.lists().current(), "3");
+    EXPECT_TRUE(form.buttonMyLists->isEnabled());
     EXPECT_EQ(sheet.heights(), std::vector<int>(6, 0));
 }
 
 TEST(ReadSettings, EmptyLastFailsTheLoad) {
-    ListsSheet sheet(ini("", "Count=1\r\nLast=\r\nName1=a\r\n"));
-    TMainForm& form = sheet.start();
-    EXPECT_EQ(form.CurrentList(), "");
+    TestProgram sheet({.settings = ini("", "Count=1\r\nLast=\r\nName1=a\r\n")});
+    MainForm& form = *sheet.form;
+    EXPECT_EQ(form.lists().current(), "");
     EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'' is not a valid integer value."});
 }
 
-TEST(FormClose, FirstRunWritesTheFourKeys) {
-    ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
+TEST(WriteSettings, FirstRunWritesTheFourKeys) {
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     form.closeForm();
     EXPECT_EQ(sheet.settings(), "[Form]\r\nLeft=0\r\nTop=0\r\n[DiveLists]\r\nCount=0\r\nLast=0\r\n");
 }
 
-TEST(FormClose, WorkedExampleComesBackByteForByte) {
-    ListsSheet sheet(workedExample());
-    TMainForm& form = sheet.start();
+TEST(WriteSettings, WorkedExampleComesBackByteForByte) {
+    TestProgram sheet({.settings = workedExample()});
+    MainForm& form = *sheet.form;
     form.closeForm();
     EXPECT_EQ(sheet.settings(), workedExample());
 }
 
-TEST(FormClose, WritesTheWindowWhereTheUserLeftIt) {
-    ListsSheet sheet(workedExample());
-    TMainForm& form = sheet.start();
+TEST(WriteSettings, WritesTheWindowWhereTheUserLeftIt) {
+    TestProgram sheet({.settings = workedExample()});
+    MainForm& form = *sheet.form;
     form.move(300, 401);
     form.closeForm();
     EXPECT_TRUE(sheet.settings().startsWith("[Form]\r\nLeft=300\r\nTop=401\r\n"));
 }
 
-TEST(FormClose, DeletedListsLeaveTheirOldKeysBehind) {
-    ListsSheet sheet(workedExample());
-    TMainForm& form = sheet.start();
+TEST(WriteSettings, DeletedListsLeaveTheirOldKeysBehind) {
+    TestProgram sheet({.settings = workedExample()});
+    MainForm& form = *sheet.form;
     // What the lists dialog leaves after list 1 was deleted.
-    for (int c = 0; c < 13; ++c) form.DiveLists->setCell(c, 1, form.DiveLists->cell(c, 2));
-    form.DiveLists->setRowCount(2);
-    form.setCurrentList("0");
+    const DiveLists::List second = form.lists().list(2);
+    form.lists().clear();
+    form.lists().append(second);
+    form.lists().setCurrent("0");
     form.closeForm();
     EXPECT_EQ(sheet.settings(),
               "[Form]\r\nLeft=212\r\nTop=96\r\n[DiveLists]\r\nCount=1\r\nLast=0\r\n"
@@ -156,9 +156,9 @@ TEST(FormClose, DeletedListsLeaveTheirOldKeysBehind) {
               "Dive2-4=\r\nDive2-5=\r\nDive2-6=\r\n");
 }
 
-TEST(FormClose, ReadValuesComeBackInTheirWrittenForm) {
-    ListsSheet sheet(ini("Left=0x64\r\nTop=$20\r\n", "Count=+1\r\nLast=007\r\nHeight1=0000334\r\n"));
-    TMainForm& form = sheet.start();
+TEST(WriteSettings, ReadValuesComeBackInTheirWrittenForm) {
+    TestProgram sheet({.settings = ini("Left=0x64\r\nTop=$20\r\n", "Count=+1\r\nLast=007\r\nHeight1=0000334\r\n")});
+    MainForm& form = *sheet.form;
     form.closeForm();
     const QByteArray written = sheet.settings();
     EXPECT_TRUE(written.contains("Left=100\r\nTop=32\r\n")) << written.constData();
@@ -168,9 +168,9 @@ TEST(FormClose, ReadValuesComeBackInTheirWrittenForm) {
     EXPECT_TRUE(written.contains("Dive1-6=\r\n")) << written.constData();
 }
 
-TEST(FormClose, FailedWriteKeepsTheWindowOpenAndALaterCloseSucceeds) {
-    ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
+TEST(WriteSettings, FailedWriteKeepsTheWindowOpenAndALaterCloseSucceeds) {
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     ASSERT_TRUE(QDir(sheet.dir.path()).mkdir("Tarnholt.Ini"));  // fails as root too
     form.closeForm();
     const QString name = QDir::toNativeSeparators(sheet.dir.path()) + "/Tarnholt.Ini";
@@ -186,17 +186,16 @@ TEST(FormClose, FailedWriteKeepsTheWindowOpenAndALaterCloseSucceeds) {
 
 // A catalogue that exists but cannot be read stops the first show before the
 // settings are read: the close must not throw the stored lists away.
-TEST(FormClose, BrokenStartKeepsTheStoredListsAndAddsNewOnes) {
-    ListsSheet sheet(workedExample(), true, QByteArray());
-    ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
-    TMainForm& form = sheet.start();
+TEST(WriteSettings, BrokenStartKeepsTheStoredListsAndAddsNewOnes) {
+    TestProgram sheet({.settings = workedExample(), .unreadableCatalogue = true});
+    MainForm& form = *sheet.form;
     ASSERT_EQ(sheet.dialogs->errors().size(), 1);
     EXPECT_EQ(form.left(), 398);
     EXPECT_EQ(form.top(), 143);
-    EXPECT_EQ(form.Dive[1]->text(), "5253C");
+    EXPECT_EQ(form.diveRows[1].codeBox->text(), "5253C");
 
     sheet.dialogs->queueInput(QStringLiteral("Fresh"));
-    form.LMDSimpleLabel3Click(form.ButtonSave);
+    form.rememberList(form.buttonSave);
     form.closeForm();
     const QByteArray written = sheet.settings();
     EXPECT_TRUE(written.contains("Left=398\r\nTop=143\r\n")) << written.constData();
@@ -207,31 +206,29 @@ TEST(FormClose, BrokenStartKeepsTheStoredListsAndAddsNewOnes) {
     EXPECT_TRUE(written.contains("Name3=Fresh\r\nHeight3=999999\r\nDive3-1=5253C\r\n")) << written.constData();
 }
 
-TEST(FormClose, BrokenStartWithNothingNewKeepsTheFileAsItWas) {
-    ListsSheet sheet(workedExample(), true, QByteArray());
-    ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
-    TMainForm& form = sheet.start();
+TEST(WriteSettings, BrokenStartWithNothingNewKeepsTheFileAsItWas) {
+    TestProgram sheet({.settings = workedExample(), .unreadableCatalogue = true});
+    MainForm& form = *sheet.form;
     form.closeForm();
     QByteArray expected = workedExample();
     expected.replace("Left=212\r\nTop=96", "Left=398\r\nTop=143");
     EXPECT_EQ(sheet.settings(), expected);
 }
 
-TEST(FormClose, BrokenStartWithNoListMadeCurrentWritesNone) {
-    ListsSheet sheet(workedExample(), true, QByteArray());
-    ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
-    TMainForm& form = sheet.start();
+TEST(WriteSettings, BrokenStartWithNoListMadeCurrentWritesNone) {
+    TestProgram sheet({.settings = workedExample(), .unreadableCatalogue = true});
+    MainForm& form = *sheet.form;
     sheet.dialogs->queueInput(QStringLiteral("Fresh"));
-    form.LMDSimpleLabel3Click(form.ButtonSave);
-    form.setCurrentList("0");  // what every showing of the lists dialog but Open leaves
+    form.rememberList(form.buttonSave);
+    form.lists().setCurrent("0");  // what every showing of the lists dialog but Open leaves
     form.closeForm();
     const QByteArray written = sheet.settings();
     EXPECT_TRUE(written.contains("Count=3\r\nLast=0\r\n")) << written.constData();
 }
 
-TEST(FormClose, SettingsFollowTheStartFolderNotTheCurrentDirectory) {
-    ListsSheet sheet(QByteArray(), false);
-    TMainForm& form = sheet.start();
+TEST(WriteSettings, SettingsFollowTheStartFolderNotTheCurrentDirectory) {
+    TestProgram sheet;
+    MainForm& form = *sheet.form;
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path());
     form.closeForm();

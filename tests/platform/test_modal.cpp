@@ -25,7 +25,7 @@ class ModalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         main = std::make_unique<Form>();
-        ASSERT_EQ(Application::instance().mainForm(), main.get());
+        Application::instance().setMainForm(main.get());
         main->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         main->setGeometry(300, 200, 765, 220);
         mainButton = new BitButton(main.get());

@@ -1,6 +1,4 @@
-#include "sheet_fixture.h"
-
-using namespace sheet_test;
+#include "test_program.h"
 
 namespace {
 
@@ -17,8 +15,8 @@ struct PassCounter {
 };
 
 // The box holds text with the caret at caret and the focus, as the user left it.
-void prepare(Sheet& sheet, int row, const char* text, int caret) {
-    platform::EditBox* box = sheet.dive(row);
+void prepare(TestProgram& sheet, int row, const char* text, int caret) {
+    platform::EditBox* box = sheet.codeBox(row);
     box->setText(QString::fromLatin1(text));
     box->setFocus(Qt::MouseFocusReason);
     box->setCursorPosition(caret);
@@ -42,9 +40,9 @@ class CodeTyping : public ::testing::TestWithParam<TypingCase> {};
 
 TEST_P(CodeTyping, BoxAfterThePasses) {
     const TypingCase& c = GetParam();
-    Sheet sheet;
+    TestProgram sheet;
     prepare(sheet, 2, c.before, c.caretBefore);
-    platform::EditBox* box = sheet.dive(2);
+    platform::EditBox* box = sheet.codeBox(2);
     ASSERT_EQ(box->text(), QString::fromLatin1(c.before));
     PassCounter counter(box);
 
@@ -89,12 +87,12 @@ class CodeSetByProgram : public ::testing::TestWithParam<ProgramSetCase> {};
 
 TEST_P(CodeSetByProgram, Passes) {
     const ProgramSetCase& c = GetParam();
-    Sheet sheet;
-    sheet.dive(3)->setText(QString::fromLatin1(c.before));
-    PassCounter counter(sheet.dive(3));
-    sheet.dive(3)->setText(QString::fromLatin1(c.set));
+    TestProgram sheet;
+    sheet.codeBox(3)->setText(QString::fromLatin1(c.before));
+    PassCounter counter(sheet.codeBox(3));
+    sheet.codeBox(3)->setText(QString::fromLatin1(c.set));
     EXPECT_EQ(counter.passes, c.passes);
-    EXPECT_EQ(sheet.dive(3)->text(), QString::fromLatin1(c.after));
+    EXPECT_EQ(sheet.codeBox(3)->text(), QString::fromLatin1(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Set, CodeSetByProgram,
@@ -120,8 +118,8 @@ TEST(CodeBoxes, RowScoredFromTheFourthCharacterOn) {
         {'3', "5253", "2.8", "16.80"},
         {'c', "5253C", "3.0", "18.00"},
     };
-    Sheet sheet;
-    platform::EditBox* box = sheet.dive(1);
+    TestProgram sheet;
+    platform::EditBox* box = sheet.codeBox(1);
     box->setFocus(Qt::MouseFocusReason);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text);
@@ -133,12 +131,12 @@ TEST(CodeBoxes, RowScoredFromTheFourthCharacterOn) {
 }
 
 TEST(CodeBoxes, SixthCharacterRefused) {
-    Sheet sheet;
+    TestProgram sheet;
     prepare(sheet, 1, "5253C", 5);
     sheet.click(6, 1);
     const QString total = sheet.total();
     ASSERT_EQ(total, "27.00");
-    platform::EditBox* box = sheet.dive(1);
+    platform::EditBox* box = sheet.codeBox(1);
     box->setFocus(Qt::MouseFocusReason);
     box->setCursorPosition(5);
     const QString awards = sheet.awards(1);
@@ -153,9 +151,9 @@ TEST(CodeBoxes, SixthCharacterRefused) {
 }
 
 TEST(CodeBoxes, ClickSelectsAllAndTypingReplaces) {
-    Sheet sheet;
-    sheet.dive(4)->setText(QStringLiteral("5253C"));
-    platform::EditBox* box = sheet.dive(4);
+    TestProgram sheet;
+    sheet.codeBox(4)->setText(QStringLiteral("5253C"));
+    platform::EditBox* box = sheet.codeBox(4);
     ASSERT_EQ(sheet.dd(4), "3.0");
 
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 10));
@@ -165,14 +163,14 @@ TEST(CodeBoxes, ClickSelectsAllAndTypingReplaces) {
 
     QTest::keyClick(box, '1');
     EXPECT_EQ(box->text(), "1");
-    EXPECT_EQ(sheet.awards(4), Sheet::noAwards());
+    EXPECT_EQ(sheet.awards(4), TestProgram::noAwards());
     EXPECT_EQ(sheet.dd(4), "3.0");
 }
 
 TEST(CodeBoxes, ConversionErrorLeavesTypedTextUnnormalised) {
-    Sheet sheet;
+    TestProgram sheet;
     prepare(sheet, 5, "DDA", 3);
-    platform::EditBox* box = sheet.dive(5);
+    platform::EditBox* box = sheet.codeBox(5);
     PassCounter counter(box);
 
     QTest::keyClick(box, '*');
@@ -183,15 +181,15 @@ TEST(CodeBoxes, ConversionErrorLeavesTypedTextUnnormalised) {
     EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'ABC' is not a valid floating point value."});
     EXPECT_EQ(sheet.dialogs->shown.size(), 1u);
     EXPECT_EQ(sheet.dd(5), "ABC");
-    EXPECT_EQ(sheet.awards(5), Sheet::noAwards());
+    EXPECT_EQ(sheet.awards(5), TestProgram::noAwards());
 }
 
 // DD** becomes DDB*, which is not in the catalogue; the nested pass on DDB*
 // finds DDBB, whose D.D. does not convert: only that pass ends.
 TEST(CodeBoxes, ErrorInANestedPassEndsOnlyThatPass) {
-    Sheet sheet;
+    TestProgram sheet;
     prepare(sheet, 6, "DD*", 3);
-    platform::EditBox* box = sheet.dive(6);
+    platform::EditBox* box = sheet.codeBox(6);
     PassCounter counter(box);
 
     QTest::keyClick(box, '*');

@@ -1,16 +1,14 @@
 #include <QTimer>
 
-#include "sheet_fixture.h"
-
-using namespace sheet_test;
+#include "test_program.h"
 
 namespace {
 
 // Counts the change events of each code box from now on.
 struct ChangeCounter {
-    explicit ChangeCounter(Sheet& sheet) {
+    explicit ChangeCounter(TestProgram& sheet) {
         for (int r = 1; r <= 6; ++r) {
-            platform::EditBox* box = sheet.dive(r);
+            platform::EditBox* box = sheet.codeBox(r);
             platform::NotifyEvent handler = box->onChange;
             box->onChange = [this, r, handler](QObject* sender) {
                 ++count[r];
@@ -28,8 +26,8 @@ void clickLink(platform::LinkLabel* link) {
 }  // namespace
 
 TEST(Commands, CreditsMessage) {
-    Sheet sheet;
-    clickLink(sheet.form->ButtonCredits);
+    TestProgram sheet;
+    clickLink(sheet.form->buttonCredits);
     const QString text =
         QStringLiteral("This program was written for my lovely wife\r    by the Pomtar, her loving husband");
     EXPECT_EQ(text.size(), 81);
@@ -39,7 +37,7 @@ TEST(Commands, CreditsMessage) {
 }
 
 TEST(Commands, ClearEmptiesCodesAndScoresOnly) {
-    Sheet sheet;
+    TestProgram sheet;
     sheet.setRows({0, 3, 3, 0, 0, 0}, {"5253C", "5253C", "52", "", "105A"});
     sheet.click(6, 2);
     sheet.click(9, 5);
@@ -48,17 +46,17 @@ TEST(Commands, ClearEmptiesCodesAndScoresOnly) {
     const std::set<Cell> picks = sheet.picks();
     ChangeCounter changes(sheet);
 
-    clickLink(sheet.form->ButtonClear);
+    clickLink(sheet.form->buttonClear);
 
     const int expectedChanges[7] = {0, 1, 1, 1, 0, 1, 0};
     const char* expectedDD[7] = {"", "3.0", "2.3", "", "", "2.1", ""};
     const int expectedHeights[7] = {0, 0, 3, 3, 0, 0, 0};
     for (int r = 1; r <= 6; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(sheet.dive(r)->text(), "");
-        EXPECT_EQ(sheet.awards(r), Sheet::noAwards());
+        EXPECT_EQ(sheet.codeBox(r)->text(), "");
+        EXPECT_EQ(sheet.awards(r), TestProgram::noAwards());
         EXPECT_EQ(sheet.dd(r), expectedDD[r]);
-        EXPECT_EQ(sheet.height(r)->itemIndex(), expectedHeights[r]);
+        EXPECT_EQ(sheet.heightBox(r)->itemIndex(), expectedHeights[r]);
         EXPECT_EQ(changes.count[r], expectedChanges[r]);
     }
     EXPECT_EQ(sheet.picks(), picks);
@@ -67,33 +65,29 @@ TEST(Commands, ClearEmptiesCodesAndScoresOnly) {
     EXPECT_TRUE(sheet.dialogs->shown.empty());
 
     // The kept pick counts again once its row has scores.
-    sheet.dive(2)->setText(QStringLiteral("5253C"));
+    sheet.codeBox(2)->setText(QStringLiteral("5253C"));
     EXPECT_EQ(sheet.total(), "20.70");
 }
 
 TEST(Commands, ClearOfAnEmptySheetFiresNothing) {
-    Sheet sheet;
+    TestProgram sheet;
     ChangeCounter changes(sheet);
     // The total is written again, as the separator now in force has it.
     ScopedSeparator separator(u',');
-    clickLink(sheet.form->ButtonClear);
+    clickLink(sheet.form->buttonClear);
     for (int r = 1; r <= 6; ++r) EXPECT_EQ(changes.count[r], 0) << r;
     EXPECT_EQ(sheet.total(), "0,00");
 }
 
 TEST(Commands, ClearKeepsTheCurrentList) {
-    Sheet sheet(sharedCatalogue(),
-                QByteArray("[DiveLists]\r\nCount=1\r\nLast=1\r\nName1=Club\r\nHeight1=000033\r\n"
-                           "Dive1-1=5253C\r\nDive1-2=105A\r\n"));
-    ASSERT_EQ(sheet.dive(1)->text(), "5253C");
-    const QByteArray before = [&] {
-        QFile f(sheet.dir.file(QStringLiteral("Tarnholt.Ini")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    clickLink(sheet.form->ButtonClear);
-    EXPECT_EQ(sheet.form->CurrentList(), "1");
-    EXPECT_EQ(sheet.form->DiveLists->cell(7, 1), "5253C");
-    EXPECT_EQ(sheet.height(5)->itemIndex(), 3);
+    TestProgram sheet({.settings = "[DiveLists]\r\nCount=1\r\nLast=1\r\nName1=Club\r\nHeight1=000033\r\n"
+                                   "Dive1-1=5253C\r\nDive1-2=105A\r\n"});
+    ASSERT_EQ(sheet.codeBox(1)->text(), "5253C");
+    const QByteArray before = sheet.settings();
+    clickLink(sheet.form->buttonClear);
+    EXPECT_EQ(sheet.form->lists().current(), "1");
+    EXPECT_EQ(sheet.form->lists().code(1, 1), "5253C");
+    EXPECT_EQ(sheet.heightBox(5)->itemIndex(), 3);
     QFile f(sheet.dir.file(QStringLiteral("Tarnholt.Ini")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
@@ -109,14 +103,14 @@ class Exit : public ::testing::TestWithParam<ExitCase> {};
 
 // The close runs inside the message loop, as in the program; the loop must end.
 TEST_P(Exit, ClosesWritesSettingsAndEndsTheLoop) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     sheet.form->move(120, 80);
     const bool byLink = GetParam().byLink;
-    TMainForm* form = sheet.form.get();
+    MainForm* form = sheet.form.get();
     QTimer::singleShot(0, form, [form, byLink] {
         if (byLink)
-            clickLink(form->ButtonExit);
+            clickLink(form->buttonExit);
         else
             form->close();
     });
@@ -148,13 +142,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, Exit,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Commands, ExitThatCannotWriteKeepsTheWindowOpen) {
-    Sheet sheet;
+    TestProgram sheet;
     // A folder where the settings file should be: the write fails.
     ASSERT_TRUE(QDir(sheet.dir.path()).mkdir(QStringLiteral("Tarnholt.Ini")));
-    TMainForm* form = sheet.form.get();
+    MainForm* form = sheet.form.get();
     // Two queued steps, run in order: the exit, then an end of the loop with 7
     // that only comes when the exit left the loop running.
-    QTimer::singleShot(0, form, [form] { clickLink(form->ButtonExit); });
+    QTimer::singleShot(0, form, [form] { clickLink(form->buttonExit); });
     QTimer::singleShot(0, form, [] { QCoreApplication::exit(7); });
 
     EXPECT_EQ(QApplication::exec(), 7);

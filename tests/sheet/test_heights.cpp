@@ -1,9 +1,7 @@
 #include <QAbstractItemView>
 #include <array>
 
-#include "sheet_fixture.h"
-
-using namespace sheet_test;
+#include "test_program.h"
 
 namespace {
 
@@ -22,9 +20,9 @@ QString money(int cents) {
     return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
-Heights heightsOf(const Sheet& sheet) {
+Heights heightsOf(const TestProgram& sheet) {
     Heights out{};
-    for (int r = 1; r <= 6; ++r) out[r - 1] = sheet.height(r)->itemIndex();
+    for (int r = 1; r <= 6; ++r) out[r - 1] = sheet.heightBox(r)->itemIndex();
     return out;
 }
 
@@ -40,15 +38,15 @@ void choose(platform::DropDownList* box, int index) {
 }
 
 // Every row on its start height with code 5253C and the award 5.0 picked.
-void fillSheet(Sheet& sheet, const Heights& start) {
-    for (int r = 1; r <= 6; ++r) sheet.height(r)->setItemIndex(start[r - 1]);
+void fillSheet(TestProgram& sheet, const Heights& start) {
+    for (int r = 1; r <= 6; ++r) sheet.heightBox(r)->setItemIndex(start[r - 1]);
     for (int r = 1; r <= 6; ++r) {
-        sheet.dive(r)->setText(QStringLiteral("5253C"));
+        sheet.codeBox(r)->setText(QStringLiteral("5253C"));
         sheet.click(10, r);
     }
 }
 
-void expectRows(const Sheet& sheet, const Heights& expected) {
+void expectRows(const TestProgram& sheet, const Heights& expected) {
     EXPECT_EQ(heightsOf(sheet), expected);
     int cents = 0;
     for (int r = 1; r <= 6; ++r) {
@@ -73,12 +71,12 @@ class HeightChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(HeightChoice, RowsMovedAndRefreshed) {
     const ChoiceCase& c = GetParam();
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, c.start);
     ASSERT_EQ(sheet.picks().size(), 6u);
 
-    choose(sheet.height(c.row), c.chosen);
+    choose(sheet.heightBox(c.row), c.chosen);
 
     expectRows(sheet, c.expected);
     EXPECT_TRUE(sheet.dialogs->shown.empty());
@@ -107,24 +105,24 @@ TEST(Heights, ArrowKeysApplyTheRuleAtEveryStep) {
         {Qt::Key_Down, {3, 3, 3, 3, 3, 3}}, {Qt::Key_Down, {4, 4, 4, 4, 4, 4}},
         {Qt::Key_Up, {3, 3, 3, 3, 3, 3}},   {Qt::Key_Up, {2, 2, 2, 2, 2, 2}},
     };
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
-    sheet.height(1)->setFocus(Qt::MouseFocusReason);
+    sheet.heightBox(1)->setFocus(Qt::MouseFocusReason);
     int n = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(++n);
-        QTest::keyClick(sheet.height(1), s.key);
+        QTest::keyClick(sheet.heightBox(1), s.key);
         expectRows(sheet, s.expected);
     }
 }
 
 // The keys move the choice in the open list too, one change per step.
 TEST(Heights, ArrowKeysInTheOpenListApplyTheRuleAtEveryStep) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
-    platform::DropDownList* box = sheet.height(1);
+    platform::DropDownList* box = sheet.heightBox(1);
     box->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(box, Qt::Key_F4);
     ASSERT_TRUE(box->view()->isVisible());
@@ -136,28 +134,28 @@ TEST(Heights, ArrowKeysInTheOpenListApplyTheRuleAtEveryStep) {
 }
 
 TEST(Heights, EveryChoiceRefreshesAllRows) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
     // Moved by the program: no event, the rows still show 10m.
-    for (int r = 2; r <= 6; ++r) sheet.height(r)->setItemIndex(1);
+    for (int r = 2; r <= 6; ++r) sheet.heightBox(r)->setItemIndex(1);
     ASSERT_EQ(sheet.dd(2), "3.0");
 
-    choose(sheet.height(1), 2);
+    choose(sheet.heightBox(1), 2);
 
     expectRows(sheet, {2, 1, 1, 1, 1, 1});
 }
 
 TEST(Heights, ErrorInARowStopsTheRefreshWithTheHeightsMoved) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     fillSheet(sheet, {0, 0, 0, 0, 0, 0});
-    sheet.dive(3)->setText(QStringLiteral("ERRC"));
+    sheet.codeBox(3)->setText(QStringLiteral("ERRC"));
     ASSERT_EQ(sheet.cell(10, 3), "30.00");
     const QString total = sheet.total();
     ASSERT_EQ(total, "255.00");
 
-    choose(sheet.height(1), 3);
+    choose(sheet.heightBox(1), 3);
 
     EXPECT_EQ(heightsOf(sheet), (Heights{3, 3, 3, 3, 3, 3}));
     EXPECT_EQ(sheet.dd(1), "2.3");
@@ -182,10 +180,10 @@ class EnterWalk : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(EnterWalk, FocusMove) {
     const WalkCase& c = GetParam();
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     const char* codes[] = {"5253C", "105A", "107B", "6243D", "5A3A", "1C1-"};
-    for (int r = 1; r <= 6; ++r) sheet.dive(r)->setText(QString::fromLatin1(codes[r - 1]));
+    for (int r = 1; r <= 6; ++r) sheet.codeBox(r)->setText(QString::fromLatin1(codes[r - 1]));
     auto* from = sheet.form->findChild<QWidget*>(QString::fromLatin1(c.from));
     auto* to = sheet.form->findChild<QWidget*>(QString::fromLatin1(c.to));
     ASSERT_TRUE(from && to);
@@ -208,36 +206,36 @@ TEST_P(EnterWalk, FocusMove) {
     if (auto* box = qobject_cast<platform::DropDownList*>(to)) {
         EXPECT_FALSE(box->view()->isVisible());
     }
-    for (int r = 1; r <= 6; ++r) EXPECT_EQ(sheet.height(r)->itemIndex(), 0);
+    for (int r = 1; r <= 6; ++r) EXPECT_EQ(sheet.heightBox(r)->itemIndex(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EnterWalk,
-    ::testing::Values(WalkCase{"Platform1", "Platform1", Qt::Key_Return, {}, "Dive1"},
-                      WalkCase{"Dive1", "Dive1", Qt::Key_Return, {}, "Platform2"},
-                      WalkCase{"Platform2", "Platform2", Qt::Key_Return, {}, "Dive2"},
-                      WalkCase{"Dive2", "Dive2", Qt::Key_Return, {}, "Platform3"},
-                      WalkCase{"Platform3", "Platform3", Qt::Key_Return, {}, "Dive3"},
-                      WalkCase{"Dive3", "Dive3", Qt::Key_Return, {}, "Platform4"},
-                      WalkCase{"Platform4", "Platform4", Qt::Key_Return, {}, "Dive4"},
-                      WalkCase{"Dive4", "Dive4", Qt::Key_Return, {}, "Platform5"},
-                      WalkCase{"Platform5", "Platform5", Qt::Key_Return, {}, "Dive5"},
-                      WalkCase{"Dive5", "Dive5", Qt::Key_Return, {}, "Platform6"},
-                      WalkCase{"Platform6", "Platform6", Qt::Key_Return, {}, "Dive6"},
-                      WalkCase{"Dive6Stays", "Dive6", Qt::Key_Return, {}, "Dive6"},
-                      WalkCase{"ShiftEnter", "Platform3", Qt::Key_Return, Qt::ShiftModifier, "Dive3"},
-                      WalkCase{"CtrlEnter", "Dive2", Qt::Key_Return, Qt::ControlModifier, "Platform3"},
-                      WalkCase{"KeypadEnter", "Dive4", Qt::Key_Enter, Qt::KeypadModifier, "Platform5"},
-                      WalkCase{"EscapeInCodeBox", "Dive3", Qt::Key_Escape, {}, "Dive3"},
-                      WalkCase{"F2InHeightBox", "Platform3", Qt::Key_F2, {}, "Platform3"},
-                      WalkCase{"EscapeInHeightBox", "Platform5", Qt::Key_Escape, {}, "Platform5"}),
+    ::testing::Values(WalkCase{"Height1", "Height1", Qt::Key_Return, {}, "Code1"},
+                      WalkCase{"Code1", "Code1", Qt::Key_Return, {}, "Height2"},
+                      WalkCase{"Height2", "Height2", Qt::Key_Return, {}, "Code2"},
+                      WalkCase{"Code2", "Code2", Qt::Key_Return, {}, "Height3"},
+                      WalkCase{"Height3", "Height3", Qt::Key_Return, {}, "Code3"},
+                      WalkCase{"Code3", "Code3", Qt::Key_Return, {}, "Height4"},
+                      WalkCase{"Height4", "Height4", Qt::Key_Return, {}, "Code4"},
+                      WalkCase{"Code4", "Code4", Qt::Key_Return, {}, "Height5"},
+                      WalkCase{"Height5", "Height5", Qt::Key_Return, {}, "Code5"},
+                      WalkCase{"Code5", "Code5", Qt::Key_Return, {}, "Height6"},
+                      WalkCase{"Height6", "Height6", Qt::Key_Return, {}, "Code6"},
+                      WalkCase{"Code6Stays", "Code6", Qt::Key_Return, {}, "Code6"},
+                      WalkCase{"ShiftEnter", "Height3", Qt::Key_Return, Qt::ShiftModifier, "Code3"},
+                      WalkCase{"CtrlEnter", "Code2", Qt::Key_Return, Qt::ControlModifier, "Height3"},
+                      WalkCase{"KeypadEnter", "Code4", Qt::Key_Enter, Qt::KeypadModifier, "Height5"},
+                      WalkCase{"EscapeInCodeBox", "Code3", Qt::Key_Escape, {}, "Code3"},
+                      WalkCase{"F2InHeightBox", "Height3", Qt::Key_F2, {}, "Height3"},
+                      WalkCase{"EscapeInHeightBox", "Height5", Qt::Key_Escape, {}, "Height5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Heights, EnterReleasedAfterItClosedTheOpenList) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
-    sheet.dive(2)->setText(QStringLiteral("105A"));
-    platform::DropDownList* box = sheet.height(2);
+    sheet.codeBox(2)->setText(QStringLiteral("105A"));
+    platform::DropDownList* box = sheet.heightBox(2);
     box->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(box, Qt::Key_F4);
     ASSERT_TRUE(box->view()->isVisible());
@@ -247,16 +245,16 @@ TEST(Heights, EnterReleasedAfterItClosedTheOpenList) {
     EXPECT_EQ(QApplication::focusWidget(), box);
     QTest::keyRelease(box, Qt::Key_Return);
 
-    EXPECT_EQ(QApplication::focusWidget(), sheet.dive(2));
-    EXPECT_EQ(sheet.dive(2)->selectedText(), "105A");
+    EXPECT_EQ(QApplication::focusWidget(), sheet.codeBox(2));
+    EXPECT_EQ(sheet.codeBox(2)->selectedText(), "105A");
 }
 
 TEST(Heights, TabPassesTheHeightBoxesBy) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
-    sheet.dive(1)->setFocus(Qt::TabFocusReason);
+    sheet.codeBox(1)->setFocus(Qt::TabFocusReason);
     for (int r : {2, 3, 4, 5, 6, 1}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), sheet.dive(r)) << "to row " << r;
+        EXPECT_EQ(QApplication::focusWidget(), sheet.codeBox(r)) << "to row " << r;
     }
 }

@@ -1,8 +1,6 @@
 #include <utility>
 
-#include "sheet_fixture.h"
-
-using namespace sheet_test;
+#include "test_program.h"
 
 namespace {
 
@@ -37,14 +35,14 @@ class RowLookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(RowLookup, CodeHandedBackAndDDShown) {
     const LookupCase& c = GetParam();
-    Sheet sheet;
-    sheet.height(2)->setItemIndex(c.height);
-    setQuietly(sheet.dive(2), QString::fromLatin1(c.box));
+    TestProgram sheet;
+    sheet.heightBox(2)->setItemIndex(c.height);
+    setQuietly(sheet.codeBox(2), QString::fromLatin1(c.box));
     QString code = kUntouched;
-    sheet.form->UpdateDiveRow(2, code);
+    sheet.form->updateDiveRow(2, code);
     EXPECT_EQ(code, QString::fromLatin1(c.code));
     EXPECT_EQ(sheet.dd(2), QString::fromLatin1(c.dd));
-    EXPECT_EQ(sheet.dive(2)->text(), QString::fromLatin1(c.box));  // the row update never writes the box
+    EXPECT_EQ(sheet.codeBox(2)->text(), QString::fromLatin1(c.box));  // the row update never writes the box
     EXPECT_EQ(sheet.dd(1), "");                                    // only its own row
     EXPECT_TRUE(sheet.dialogs->shown.empty());
 }
@@ -88,15 +86,15 @@ class ShortCode : public ::testing::TestWithParam<ShortCase> {};
 // Under four characters after trimming: the award cells go blank, the D.D. cell
 // keeps what it showed and the code is not assigned.
 TEST_P(ShortCode, BlanksAwardsKeepsDD) {
-    Sheet sheet;
-    sheet.dive(1)->setText(QStringLiteral("5253C"));
+    TestProgram sheet;
+    sheet.codeBox(1)->setText(QStringLiteral("5253C"));
     ASSERT_EQ(sheet.dd(1), "3.0");
-    setQuietly(sheet.dive(1), QString::fromLatin1(GetParam().box));
+    setQuietly(sheet.codeBox(1), QString::fromLatin1(GetParam().box));
     QString code = kUntouched;
-    sheet.form->UpdateDiveRow(1, code);
+    sheet.form->updateDiveRow(1, code);
     EXPECT_EQ(code, kUntouched);
     EXPECT_EQ(sheet.dd(1), "3.0");
-    EXPECT_EQ(sheet.awards(1), Sheet::noAwards());
+    EXPECT_EQ(sheet.awards(1), TestProgram::noAwards());
 }
 
 INSTANTIATE_TEST_SUITE_P(UnderFour, ShortCode,
@@ -120,8 +118,8 @@ class RowScores : public ::testing::TestWithParam<ScoreCase> {};
 TEST_P(RowScores, AwardCells) {
     const ScoreCase& c = GetParam();
     ScopedSeparator separator(c.separator);
-    Sheet sheet;
-    sheet.dive(3)->setText(QString::fromLatin1(c.code));
+    TestProgram sheet;
+    sheet.codeBox(3)->setText(QString::fromLatin1(c.code));
     EXPECT_EQ(sheet.dd(3), QString::fromLatin1(c.dd));
     EXPECT_EQ(sheet.awards(3), c.awards);
     EXPECT_TRUE(sheet.dialogs->shown.empty());
@@ -147,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
             "LeadingBlankRead", u'.', "DD2B", " 25",
             scores({"150.00", "187.50", "225.00", "262.50", "300.00", "337.50", "375.00", "412.50", "450.00",
                     "487.50", "525.00", "562.50", "600.00", "637.50", "675.00", "712.50", "750.00"})},
-        ScoreCase{"OneCharacterNotScored", u'.', "DD3B", " 3 ", Sheet::noAwards()},
-        ScoreCase{"BlankFieldShowsBlanks", u'.', "DDBL", "   ", Sheet::noAwards()},
-        ScoreCase{"UnknownCodeEmpty", u'.', "9999", "", Sheet::noAwards()}),
+        ScoreCase{"OneCharacterNotScored", u'.', "DD3B", " 3 ", TestProgram::noAwards()},
+        ScoreCase{"BlankFieldShowsBlanks", u'.', "DDBL", "   ", TestProgram::noAwards()},
+        ScoreCase{"UnknownCodeEmpty", u'.', "9999", "", TestProgram::noAwards()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
@@ -168,13 +166,13 @@ class RowConversionError : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(RowConversionError, ShownOnceAwardsKept) {
     const ErrorCase& c = GetParam();
     ScopedSeparator separator(c.separator);
-    Sheet sheet;
-    sheet.dive(4)->setText(QString::fromLatin1(c.before));
+    TestProgram sheet;
+    sheet.codeBox(4)->setText(QString::fromLatin1(c.before));
     const QString before = sheet.awards(4);
-    ASSERT_NE(before, Sheet::noAwards());
+    ASSERT_NE(before, TestProgram::noAwards());
     sheet.dialogs->clear();
 
-    sheet.dive(4)->setText(QString::fromLatin1(c.code));
+    sheet.codeBox(4)->setText(QString::fromLatin1(c.code));
     EXPECT_EQ(
         sheet.dialogs->errors(),
         QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(QLatin1String(c.dd))});
@@ -192,24 +190,24 @@ INSTANTIATE_TEST_SUITE_P(DD, RowConversionError,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RowUpdate, NoHeightEmptiesDDAndAwards) {
-    Sheet sheet;
-    sheet.dive(5)->setText(QStringLiteral("5253C"));
+    TestProgram sheet;
+    sheet.codeBox(5)->setText(QStringLiteral("5253C"));
     ASSERT_EQ(sheet.dd(5), "3.0");
-    sheet.height(5)->setItemIndex(-1);
+    sheet.heightBox(5)->setItemIndex(-1);
     QString code;
-    sheet.form->UpdateDiveRow(5, code);
+    sheet.form->updateDiveRow(5, code);
     EXPECT_EQ(code, "5253C");
     EXPECT_EQ(sheet.dd(5), "");
-    EXPECT_EQ(sheet.awards(5), Sheet::noAwards());
+    EXPECT_EQ(sheet.awards(5), TestProgram::noAwards());
 }
 
 TEST(RowUpdate, ScoresFollowTheSeparatorInForceAtTheCall) {
-    Sheet sheet;
-    sheet.dive(6)->setText(QStringLiteral("DD20"));
+    TestProgram sheet;
+    sheet.codeBox(6)->setText(QStringLiteral("DD20"));
     EXPECT_EQ(sheet.cell(4, 6), "12.00");
     {
         ScopedSeparator separator(u',');
-        sheet.dive(6)->setText(QStringLiteral("DC20"));
+        sheet.codeBox(6)->setText(QStringLiteral("DC20"));
         EXPECT_EQ(sheet.cell(4, 6), "12,00");
     }
     EXPECT_TRUE(sheet.dialogs->shown.empty());

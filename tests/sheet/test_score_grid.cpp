@@ -1,8 +1,6 @@
 #include <vector>
 
-#include "sheet_fixture.h"
-
-using namespace sheet_test;
+#include "test_program.h"
 
 namespace {
 
@@ -21,7 +19,7 @@ Act drag(std::vector<Cell> path) { return {Act::Drag, std::move(path)}; }
 Act key(Qt::Key k, Qt::KeyboardModifiers m = {}) { return {Act::Key, {}, k, m}; }
 Act wheel(int notches) { return {Act::Wheel, {}, Qt::Key_unknown, {}, notches}; }
 
-void perform(const Sheet& sheet, const Act& a) {
+void perform(const TestProgram& sheet, const Act& a) {
     switch (a.kind) {
         case Act::Click:
             sheet.click(a.cells[0].first, a.cells[0].second);
@@ -88,9 +86,9 @@ class Picking : public ::testing::TestWithParam<GridCase> {};
 // Every row holds 5253C at 10m (D.D. 3.0), so column c scores 4.5 × c.
 TEST_P(Picking, CurrentCellPicksAndTotal) {
     const GridCase& c = GetParam();
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
-    for (int r = 1; r <= 6; ++r) sheet.dive(r)->setText(QStringLiteral("5253C"));
+    for (int r = 1; r <= 6; ++r) sheet.codeBox(r)->setText(QStringLiteral("5253C"));
     ASSERT_EQ(sheet.cell(7, 2), "31.50");
 
     for (const Act& a : c.acts) perform(sheet, a);
@@ -157,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScoreGrid, CellColours) {
-    Sheet sheet;
+    TestProgram sheet;
     ASSERT_TRUE(sheet.activeWindowReached);
     sheet.setRows({0, 0, 0, 0, 0, 0}, {"5253C", "DDBL", "", "5253C"});
     ASSERT_EQ(sheet.dd(2), "   ");
@@ -195,8 +193,8 @@ TEST(ScoreGrid, CellColours) {
 }
 
 TEST(ScoreGrid, CurrentCellAfterStartIsBlueOnWhiteOnceScored) {
-    Sheet sheet;
-    sheet.dive(1)->setText(QStringLiteral("5253C"));
+    TestProgram sheet;
+    sheet.codeBox(1)->setText(QStringLiteral("5253C"));
     const QImage image = sheet.gridImage();
     expectFill(image, 4, 1, kWhite);
     EXPECT_GT(countPixels(image, cellBox(4, 1), true), 0);
@@ -218,7 +216,7 @@ class Total : public ::testing::TestWithParam<TotalCase> {};
 TEST_P(Total, FollowsTheSeparator) {
     const TotalCase& c = GetParam();
     ScopedSeparator separator(c.separator);
-    Sheet sheet;
+    TestProgram sheet;
     EXPECT_EQ(sheet.total(), c.none);
     sheet.setRows({0, 0}, {c.code1, c.code2});
     sheet.click(10, 1);
@@ -234,22 +232,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScoreGrid, KeptPickCountsOnceItsRowHasScores) {
-    Sheet sheet;
+    TestProgram sheet;
     sheet.click(8, 3);
     EXPECT_EQ(sheet.picks(), (std::set<Cell>{{8, 3}}));
     EXPECT_EQ(sheet.total(), "0.00");
-    sheet.dive(3)->setText(QStringLiteral("5253C"));
+    sheet.codeBox(3)->setText(QStringLiteral("5253C"));
     EXPECT_EQ(sheet.total(), "36.00");
 }
 
 TEST(ScoreGrid, ScoresOfAnotherSeparatorCountForNothingSilently) {
-    Sheet sheet;
+    TestProgram sheet;
     sheet.setRows({0, 0, 0}, {"5253C", "5253C"});
     sheet.click(10, 1);
     sheet.click(10, 2);
     ASSERT_EQ(sheet.total(), "90.00");
     ScopedSeparator separator(u',');
-    sheet.dive(3)->setText(QStringLiteral("DC41"));
+    sheet.codeBox(3)->setText(QStringLiteral("DC41"));
     sheet.click(10, 3);
     EXPECT_EQ(sheet.total(), "61,50");
     EXPECT_TRUE(sheet.dialogs->shown.empty());

@@ -1,15 +1,12 @@
-// Shared helpers for the widget tests: scripted dialogs installed per test, a
-// temporary start folder, the decimal separator set for one test.
+// Shared helpers for the widget tests: scripted dialogs installed per test, and
+// those of the tests without a GUI.
 #pragma once
 
+#include "core_support.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
-#include "platform/numbers.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <optional>
 
 // Installs a ScriptedDialogs for the lifetime of the object.
 class ScopedDialogs {
@@ -26,24 +23,4 @@ public:
 private:
     platform::ScriptedDialogs* dialogs_;
     std::unique_ptr<platform::Dialogs> previous_;
-};
-
-// Sets the decimal separator for the lifetime of the object.
-class ScopedSeparator {
-public:
-    explicit ScopedSeparator(QChar separator) { platform::numbers::overrideDecimalSeparator(separator); }
-    ~ScopedSeparator() { platform::numbers::overrideDecimalSeparator(std::nullopt); }
-};
-
-// A fresh temporary folder made the current directory for the lifetime of the object.
-class ScopedStartDir {
-public:
-    ScopedStartDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~ScopedStartDir() { QDir::setCurrent(previous_); }
-    QString path() const { return dir_.path(); }
-    QString file(const QString& name) const { return dir_.filePath(name); }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
 };

@@ -1,4 +1,4 @@
-#include "sheet/dive_code.h"
+#include "core/dive_code.h"
 
 QString trimControls(const QString& text) {
     qsizetype begin = 0, end = text.size();

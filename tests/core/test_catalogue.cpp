@@ -1,10 +1,9 @@
 #include <QFile>
 
-#include "platform/dialogs.h"
+#include "core/catalogue.h"
+#include "core_support.h"
 #include "platform/errors.h"
 #include "platform/textfile.h"
-#include "sheet/catalogue.h"
-#include "test_support.h"
 
 using namespace platform;
 
@@ -39,19 +38,19 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 QStringList codes(const Catalogue& catalogue) {
     QStringList list;
-    for (int i = 1; i <= catalogue.DDCount(); ++i) list << catalogue.entry(i).Code;
+    for (int i = 1; i <= catalogue.count(); ++i) list << catalogue.entry(i).code;
     return list;
 }
 
 // DD.YVT in a fresh start folder, loaded as the first show does.
 struct Loaded {
     ScopedStartDir dir;
-    ScriptedDialogs dialogs;
+    ShownMessages messages;
     Catalogue catalogue;
 
     void load(const QByteArray& bytes) {
         writeFile(dir.file("DD.YVT"), bytes);
-        LoadCatalogue(catalogue, dir.path(), dialogs);
+        loadCatalogue(catalogue, dir.path(), messages.show());
     }
 };
 
@@ -80,7 +79,7 @@ TEST(Catalogue, FieldPositions) {
     const struct {
         const char* name;
         QByteArray line;
-        TDDRecord expected;  // Code, DDX, DD1m, DD3m, DD10m, DD5m, DD7_5m, Text1, Text2
+        CatalogueEntry expected;  // code, ddX, dd1m, dd3m, dd10m, dd5m, dd7_5m, text1, text2
     } cases[] = {
         {"every field",
          full,
@@ -103,16 +102,16 @@ TEST(Catalogue, FieldPositions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TDDRecord r = Catalogue::parseLine(c.line);
-        EXPECT_EQ(r.Code, c.expected.Code);
-        EXPECT_EQ(r.DDX, c.expected.DDX);
-        EXPECT_EQ(r.DD1m, c.expected.DD1m);
-        EXPECT_EQ(r.DD3m, c.expected.DD3m);
-        EXPECT_EQ(r.DD10m, c.expected.DD10m);
-        EXPECT_EQ(r.DD5m, c.expected.DD5m);
-        EXPECT_EQ(r.DD7_5m, c.expected.DD7_5m);
-        EXPECT_EQ(r.Text1, c.expected.Text1);
-        EXPECT_EQ(r.Text2, c.expected.Text2);
+        const CatalogueEntry e = Catalogue::parseLine(c.line);
+        EXPECT_EQ(e.code, c.expected.code);
+        EXPECT_EQ(e.ddX, c.expected.ddX);
+        EXPECT_EQ(e.dd1m, c.expected.dd1m);
+        EXPECT_EQ(e.dd3m, c.expected.dd3m);
+        EXPECT_EQ(e.dd10m, c.expected.dd10m);
+        EXPECT_EQ(e.dd5m, c.expected.dd5m);
+        EXPECT_EQ(e.dd7_5m, c.expected.dd7_5m);
+        EXPECT_EQ(e.text1, c.expected.text1);
+        EXPECT_EQ(e.text2, c.expected.text2);
     }
 }
 
@@ -142,7 +141,7 @@ TEST(Catalogue, EntriesByLine) {
         Loaded l;
         l.load(c.bytes);
         EXPECT_EQ(codes(l.catalogue), c.codes);
-        EXPECT_TRUE(l.dialogs.shown.empty());
+        EXPECT_TRUE(l.messages.shown.isEmpty());
     }
 }
 
@@ -151,12 +150,12 @@ TEST(Catalogue, MissingFileIsToldOnce) {
         SCOPED_TRACE(folder ? "folder named DD.YVT" : "no file");
         ScopedStartDir dir;
         if (folder) QDir(dir.path()).mkdir(QStringLiteral("DD.YVT"));
-        ScriptedDialogs dialogs;
+        ShownMessages messages;
         Catalogue catalogue;
         catalogue.append();
-        LoadCatalogue(catalogue, dir.path(), dialogs);
-        EXPECT_EQ(catalogue.DDCount(), 0);
-        EXPECT_EQ(dialogs.messages(), QStringList{kMissingMessage});
+        loadCatalogue(catalogue, dir.path(), messages.show());
+        EXPECT_EQ(catalogue.count(), 0);
+        EXPECT_EQ(messages.shown, QStringList{kMissingMessage});
         EXPECT_EQ(kMissingMessage.size(), 103);
         EXPECT_EQ(catalogue.lookup(QStringLiteral("101A"), 0), nullptr);
     }
@@ -196,10 +195,10 @@ TEST(Catalogue, GrowsPastFiveHundred) {
         bytes += entry(QByteArray::number(1000 + i) + "B", "1.0", "2.0", "3.0", "4.0", "5.0") + "\r\n";
     Loaded l;
     l.load(bytes);
-    EXPECT_EQ(l.catalogue.DDCount(), 600);
+    EXPECT_EQ(l.catalogue.count(), 600);
     ASSERT_NE(l.catalogue.lookup(QStringLiteral("1600B"), 0), nullptr);
     EXPECT_EQ(*l.catalogue.lookup(QStringLiteral("1600B"), 0), "3.0");
-    EXPECT_TRUE(l.dialogs.shown.empty());
+    EXPECT_TRUE(l.messages.shown.isEmpty());
 }
 
 TEST(Catalogue, StopsAtTheLimitAndSaysSoOnce) {
@@ -210,14 +209,13 @@ TEST(Catalogue, StopsAtTheLimitAndSaysSoOnce) {
         for (int i = 0; i < lines; ++i) bytes += "\r\n";
         Loaded l;
         l.load(bytes);
-        EXPECT_EQ(l.catalogue.DDCount(), Catalogue::kMaxEntries);
+        EXPECT_EQ(l.catalogue.count(), Catalogue::kMaxEntries);
         if (lines == Catalogue::kMaxEntries) {
-            EXPECT_TRUE(l.dialogs.shown.empty());
+            EXPECT_TRUE(l.messages.shown.isEmpty());
         } else {
-            EXPECT_EQ(
-                l.dialogs.messages(),
-                QStringList{QStringLiteral("The dive catalogue DD.YVT holds more than 100000 dives; only "
-                                           "the first 100000 were read.")});
+            EXPECT_EQ(l.messages.shown, QStringList{QStringLiteral(
+                                            "The dive catalogue DD.YVT holds more than 100000 dives; only "
+                                            "the first 100000 were read.")});
         }
     }
 }
@@ -226,33 +224,33 @@ TEST(Catalogue, FailedLineReadLeavesACountedEmptyEntry) {
     ScopedStartDir dir;
     writeFile(dir.file("DD.YVT"), head() + entry("101A", "1.4", "1.6", "1.6", "1.4", "1.6") + "\r\n" +
                                       entry("101B", "1.3", "1.5", "1.5", "1.3", "1.5") + "\r\n");
-    ScriptedDialogs dialogs;
+    ShownMessages messages;
     Catalogue catalogue;
     TextFileReader file(QStringLiteral("DD.YVT"));
     file.failLineWith(4, 32);  // the second entry
     try {
-        ReadCatalogue(catalogue, file, dialogs);
+        readCatalogue(catalogue, file, messages.show());
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.code(), 32);
         EXPECT_EQ(e.message(), "I/O error 32");
     }
-    ASSERT_EQ(catalogue.DDCount(), 2);
-    EXPECT_EQ(catalogue.entry(1).Code, "101A");
-    EXPECT_EQ(catalogue.entry(2).Code, "");
-    EXPECT_EQ(catalogue.entry(2).DD1m, "");
+    ASSERT_EQ(catalogue.count(), 2);
+    EXPECT_EQ(catalogue.entry(1).code, "101A");
+    EXPECT_EQ(catalogue.entry(2).code, "");
+    EXPECT_EQ(catalogue.entry(2).dd1m, "");
     EXPECT_NE(catalogue.lookup(QStringLiteral("101A"), 4), nullptr);
 }
 
 TEST(Catalogue, FailedEndTestKeepsTheEntriesRead) {
     ScopedStartDir dir;
     writeFile(dir.file("DD.YVT"), head() + entry("101A", "1.4", "1.6", "1.6", "1.4", "1.6") + "\r\n");
-    ScriptedDialogs dialogs;
+    ShownMessages messages;
     Catalogue catalogue;
     TextFileReader file(QStringLiteral("DD.YVT"));
     file.failNextWith(5);
-    EXPECT_THROW(ReadCatalogue(catalogue, file, dialogs), EInOutError);
-    EXPECT_EQ(catalogue.DDCount(), 0);
+    EXPECT_THROW(readCatalogue(catalogue, file, messages.show()), EInOutError);
+    EXPECT_EQ(catalogue.count(), 0);
 }
 
 // The existence test uses the start folder, the opening the current directory:
@@ -262,15 +260,15 @@ TEST(Catalogue, OpeningFailureRaisesTheIOError) {
     QDir(current.path()).mkdir(QStringLiteral("DD.YVT"));
     QTemporaryDir start;
     writeFile(QDir(start.path()).filePath("DD.YVT"), head());
-    ScriptedDialogs dialogs;
+    ShownMessages messages;
     Catalogue catalogue;
     try {
-        LoadCatalogue(catalogue, start.path(), dialogs);
+        loadCatalogue(catalogue, start.path(), messages.show());
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.code(), 5);
         EXPECT_EQ(e.message(), "File access denied");
     }
-    EXPECT_EQ(catalogue.DDCount(), 0);
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(catalogue.count(), 0);
+    EXPECT_TRUE(messages.shown.isEmpty());
 }

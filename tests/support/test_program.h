@@ -1,6 +1,7 @@
-// A main window after its first show, started in a temporary folder that holds a
-// small catalogue, with scripted boxes; plus the geometry of the score grid and
-// the input helpers the sheet tests share.
+// The program as main.cpp builds it (the main window, made the main form, and
+// its lists dialog) after the first show, started in a fresh start folder that
+// holds the given catalogue and settings file, with scripted boxes; plus the
+// catalogue, the score grid's geometry and the input helpers the window tests share.
 #pragma once
 
 #include <QApplication>
@@ -15,10 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "lists/lists_dialog.h"
 #include "sheet/main_form.h"
 #include "test_support.h"
-
-namespace sheet_test {
 
 // One catalogue entry; the D.D. fields are given in height-index order and are
 // written into their 3-character columns (1m 19-21, 3m 23-25, 10m 28-30, 5m 32-34,
@@ -59,8 +59,9 @@ inline QByteArray sharedCatalogue() {
     return catalogueFile({
         {"5253C", "3.0", "2.7", "2.5", "2.3", "2.1"},
         {"5253", "2.8", "2.6", "2.4", "2.2", "2.0"},
+        {"5253B", "3.2", "3.0", "2.8", "2.6", "2.4"},
         {"105A", "2.1"},
-        {"107B", "2.7"},
+        {"107B", "2.7", "", "", "3.1"},
         {"6243D", "2.9"},
         {"5A3/", "1.3"},
         {"5A3A", "1.4"},
@@ -104,14 +105,38 @@ inline QRect cellBox(int col, int row) {
 
 using Cell = std::pair<int, int>;  // column, row
 
-class Sheet {
+// The settings file of two lists, the second current, the window at (212, 96).
+inline QByteArray workedExample() {
+    return "[Form]\r\nLeft=212\r\nTop=96\r\n[DiveLists]\r\nCount=2\r\nLast=2\r\n"
+           "Name1=Practice 10m\r\nHeight1=000000\r\nDive1-1=5253C\r\nDive1-2=\r\nDive1-3=\r\n"
+           "Dive1-4=\r\nDive1-5=\r\nDive1-6=\r\n"
+           "Name2=Platform final\r\nHeight2=001122\r\nDive2-1=5253C\r\nDive2-2=5253B\r\nDive2-3=\r\n"
+           "Dive2-4=\r\nDive2-5=\r\nDive2-6=\r\n";
+}
+
+// What the start folder holds when the program starts.
+struct StartFolder {
+    std::optional<QByteArray> catalogue = sharedCatalogue();  // DD.YVT, none when nullopt
+    std::optional<QByteArray> settings;                       // Tarnholt.Ini, none when nullopt
+    // DD.YVT is there but cannot be read (a link to a process's own memory, which
+    // fails to read at offset 0 whoever runs the test): the first show stops early.
+    bool unreadableCatalogue = false;
+};
+
+class TestProgram {
 public:
-    // catalogue: the DD.YVT to put into the start folder, none when nullopt.
-    explicit Sheet(std::optional<QByteArray> catalogue = sharedCatalogue(),
-                   std::optional<QByteArray> settings = std::nullopt) {
-        if (catalogue) writeFile(QStringLiteral("DD.YVT"), *catalogue);
-        if (settings) writeFile(QStringLiteral("Tarnholt.Ini"), *settings);
-        form = std::make_unique<TMainForm>();
+    explicit TestProgram(const StartFolder& folder = {}) {
+        if (folder.unreadableCatalogue) {
+            if (!QFile::link(QStringLiteral("/proc/self/mem"), dir.file(QStringLiteral("DD.YVT"))))
+                ADD_FAILURE() << "cannot link DD.YVT";
+        } else if (folder.catalogue) {
+            writeFile(QStringLiteral("DD.YVT"), *folder.catalogue);
+        }
+        if (folder.settings) writeFile(QStringLiteral("Tarnholt.Ini"), *folder.settings);
+        form = std::make_unique<MainForm>();
+        platform::Application::instance().setMainForm(form.get());
+        listsDialog = std::make_unique<ListsDialog>();
+        form->setListsDialog(*listsDialog);
         form->showForm();
         form->activateWindow();
         activeWindowReached = QTest::qWaitForWindowActive(form.get());
@@ -119,16 +144,21 @@ public:
 
     void writeFile(const QString& name, const QByteArray& bytes) const {
         QFile file(dir.file(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             ADD_FAILURE() << "cannot write " << name.toStdString();
     }
+    QByteArray readFile(const QString& name) const {
+        QFile file(dir.file(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QByteArray settings() const { return readFile(QStringLiteral("Tarnholt.Ini")); }
 
-    platform::EditBox* dive(int row) const { return form->DiveRows[row].Dive; }
-    platform::DropDownList* height(int row) const { return form->DiveRows[row].Platform; }
-    platform::StringGrid* grid() const { return form->DiveGrid; }
-    QString cell(int col, int row) const { return form->DiveGrid->cell(col, row); }
+    platform::EditBox* codeBox(int row) const { return form->diveRows[row].codeBox; }
+    platform::DropDownList* heightBox(int row) const { return form->diveRows[row].heightBox; }
+    platform::StringGrid* grid() const { return form->diveGrid; }
+    QString cell(int col, int row) const { return form->diveGrid->cell(col, row); }
     QString dd(int row) const { return cell(3, row); }
-    QString total() const { return form->TotPoints->caption(); }
+    QString total() const { return form->totPoints->caption(); }
 
     // Award cells 4 to 20 of a row, joined by "|".
     QString awards(int row) const {
@@ -142,16 +172,16 @@ public:
     // row that has one (which refreshes that row as a user's change would).
     void setRows(std::initializer_list<int> heights, std::initializer_list<const char*> codes = {}) {
         int r = 1;
-        for (int h : heights) height(r++)->setItemIndex(h);
+        for (int h : heights) heightBox(r++)->setItemIndex(h);
         r = 1;
-        for (const char* c : codes) dive(r++)->setText(QString::fromLatin1(c));
+        for (const char* c : codes) codeBox(r++)->setText(QString::fromLatin1(c));
     }
 
     std::set<Cell> picks() const {
         std::set<Cell> out;
         for (int c = 4; c <= 20; ++c)
             for (int r = 1; r <= 6; ++r)
-                if (form->Picked[c][r]) out.insert({c, r});
+                if (form->sheet().isPicked(c, r)) out.insert({c, r});
         return out;
     }
     Cell current() const { return {grid()->col(), grid()->row()}; }
@@ -186,10 +216,32 @@ public:
     // The grid as it paints now.
     QImage gridImage() const { return grid()->grab().toImage(); }
 
+    // The height indexes and the codes of rows 1 to 6.
+    std::vector<int> heights() const {
+        std::vector<int> out;
+        for (int r = 1; r <= 6; ++r) out.push_back(heightBox(r)->itemIndex());
+        return out;
+    }
+    QStringList codes() const {
+        QStringList out;
+        for (int r = 1; r <= 6; ++r) out << codeBox(r)->text();
+        return out;
+    }
+
+    // Remembered list n: its name, its six height digits and its six codes.
+    QStringList list(int n) const {
+        const DiveLists& lists = form->lists();
+        QStringList out{lists.name(n)};
+        const QString digits = lists.heightDigits(n);
+        for (int k = 1; k <= 6; ++k) out << digits.mid(k - 1, 1);
+        for (int k = 1; k <= 6; ++k) out << lists.code(n, k);
+        return out;
+    }
+    int listCount() const { return form->lists().count(); }
+
     ScopedStartDir dir;
     ScopedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainForm> form;
+    std::unique_ptr<ListsDialog> listsDialog;
     bool activeWindowReached = false;
 };
-
-}  // namespace sheet_test

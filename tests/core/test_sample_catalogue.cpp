@@ -2,11 +2,8 @@
 #include <QFile>
 #include <QTextStream>
 
-#include "platform/dialogs.h"
-#include "sheet/catalogue.h"
-#include "test_support.h"
-
-using namespace platform;
+#include "core/catalogue.h"
+#include "core_support.h"
 
 namespace {
 
@@ -19,9 +16,9 @@ protected:
     void SetUp() override {
         const QString previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(kDataDir));
-        LoadCatalogue(catalogue, kDataDir, dialogs);
+        loadCatalogue(catalogue, kDataDir, messages.show());
         QDir::setCurrent(previous);
-        ASSERT_TRUE(dialogs.shown.empty());
+        ASSERT_TRUE(messages.shown.isEmpty());
     }
 
     QString dd(const char* code, int height) const {
@@ -29,7 +26,7 @@ protected:
         return found ? *found : QStringLiteral("<none>");
     }
 
-    ScriptedDialogs dialogs;
+    ShownMessages messages;
     Catalogue catalogue;
 };
 
@@ -77,6 +74,6 @@ TEST_F(SampleCatalogue, MatchesTheTableItWasBuiltFrom) {
             EXPECT_EQ(found->trimmed(), expected) << code.toStdString() << " " << column;
         }
     }
-    EXPECT_EQ(catalogue.DDCount(), dives);
+    EXPECT_EQ(catalogue.count(), dives);
     EXPECT_GT(dives, 400);
 }

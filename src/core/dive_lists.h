@@ -1,0 +1,74 @@
+// The remembered lists, numbered from 1 in the order they were remembered: each
+// has a name, a height digit for each of its six dives and six dive codes; and the
+// current list's number, as text. Texts are kept as they came, even those that
+// make no sense, and converted only where they are used, so a bad one fails there.
+// The settings file's keys are lists_file's; showing the lists is the dialog's.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+class DiveLists {
+public:
+    static constexpr int kDives = 6;  // numbered 1 to 6
+
+    // A list as it is handed in and out.
+    struct List {
+        QString name;  // as entered, not trimmed
+        // The height indexes of dives 1 to 6, one character each ("001122"): read
+        // from a file, it may be shorter or hold other characters.
+        QString heightDigits;
+        std::array<QString, kDives> codes;  // as the code boxes showed them
+    };
+
+    // The digit a height index is kept as: "0" to "4", and "9" for a box without a
+    // choice, one character so that the later dives' digits stay in place, which
+    // loads back as no choice.
+    static QChar digitFor(int heightIndex);
+
+    int count() const { return static_cast<int>(lists_.size()); }
+    // Adds a list after the last; height digits after the sixth are dropped.
+    void append(const List& list);
+    // Removes every list; the current list's text stays.
+    void clear() { lists_.clear(); }
+
+    // The texts of the list with this number. There is no list 0, and a list above
+    // the last one reads as empty texts, as nothing is stored there; a negative
+    // number raises EListError ("List index out of bounds (-1)").
+    List list(int number) const;
+    QString name(int number) const;
+    QString heightDigits(int number) const;
+    QString code(int number, int dive) const;
+    // The dive's height digit converted to a whole number; a digit that is no
+    // number, or none, raises EConvertError ("'a' is not a valid integer value").
+    qint32 height(int number, int dive) const;
+
+    // The current list's number as text: "0" for none, empty until first set.
+    const QString& current() const { return current_; }
+    void setCurrent(const QString& text) { current_ = text; }
+    // The current list's number; raises EConvertError when the text is no number.
+    qint32 currentNumber() const;
+
+    // The table a close writes when the stored lists were never read (a first show
+    // that stopped before the settings): the stored lists, then those remembered
+    // in this run. A list made current in this run stays current under its new
+    // number; with none made current the stored current list stays.
+    static DiveLists afterBrokenStart(const DiveLists& stored, const DiveLists& thisRun);
+
+private:
+    // One list in little room, as a hundred thousand of them must fit: its seven
+    // texts in one string and its digits as characters.
+    struct Stored {
+        QString texts;                        // the name, then the codes of dives 1 to 6
+        std::array<qint32, 1 + kDives> ends;  // where each of them ends in texts
+        std::array<char16_t, kDives> digits;
+        quint8 digitCount;
+    };
+
+    const Stored* find(int number) const;
+    static QString text(const Stored& list, int index);  // 0: the name, k: the code of dive k
+
+    std::vector<Stored> lists_;
+    QString current_;
+};
