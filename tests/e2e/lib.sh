@@ -263,14 +263,15 @@ ini_entries() {
 
 # ---- the program -----------------------------------------------------------
 
-# launch_app: starts the program in the start folder and returns at once.
+# launch_app: starts the program in the start folder and returns at once, with
+# the arguments in E2E_APP_ARGS.
 launch_app() {
     [ -n "$START_DIR" ] || die "launch_app before new_start_dir"
     [ -x "$POMTAR_BIN" ] || die "no program at $POMTAR_BIN"
     mkdir -p "$E2E_TMP/runtime" && chmod 700 "$E2E_TMP/runtime"
     # The test runner may ask for the offscreen platform for the widget tests.
     (cd "$START_DIR" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
-        LANG=C.UTF-8 LC_ALL= "${E2E_APP_ENV[@]}" "$POMTAR_BIN") \
+        LANG=C.UTF-8 LC_ALL= "${E2E_APP_ENV[@]}" "$POMTAR_BIN" "${E2E_APP_ARGS[@]}") \
         </dev/null >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     APP_STATUS=""
@@ -278,6 +279,7 @@ launch_app() {
     say "program started (pid $APP_PID) in $START_DIR"
 }
 E2E_APP_ENV=()
+E2E_APP_ARGS=()
 
 app_running() { kill -0 "$APP_PID" 2>/dev/null && [ "$(ps -o stat= -p "$APP_PID" 2>/dev/null | cut -c1)" != Z ]; }
 
