@@ -147,5 +147,16 @@ done
 expect_win_pixel_not "$S" 3 203 "${BLACK[@]}" 20 "the bottom-left knob"
 expect_win_pixel_not "$S" 754 203 "${BLACK[@]}" 20 "the bottom-right knob"
 
+say "-- the knobs cover their posts of the outline"
+# Outside the outline the magenta desktop shows; inside, in a knob's eight
+# columns, nothing of the strip's panel may show.
+for p in "0 0 top-left white" "750 0 top-right white" "0 194 bottom-left black" "750 194 bottom-right black"; do
+    read -r x y what panel <<<"$p"
+    if [ "$panel" = white ]; then colour=("${WHITE[@]}") tol=30; else colour=("${BLACK[@]}") tol=20; fi
+    check "no $panel panel pixel shows in the $what knob"
+    n=$(count_colour "$S" $((WIN_X + x)) $((WIN_Y + y)) 8 20 "${colour[@]}" "$tol")
+    [ "$n" = 0 ] || fail "$n pixels of the $panel panel show in the $what knob (window $x,$y, 8 x 20)"
+done
+
 [ "$E2E_FAILURES" = 0 ] || keep_shot "$S" screen
 finish
