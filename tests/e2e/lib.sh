@@ -624,17 +624,17 @@ text_lines_within() {
 }
 
 # text_width TEXT [bold]: the width of TEXT's dark ink, as text_lines measures
-# it, in the program's font (Liberation Sans, 11 pixels) as FreeType draws it.
-text_width() {
-    local face=Regular t b l r
-    [ "${2:-}" = "bold" ] && face=Bold
-    convert -font "/usr/share/fonts/truetype/liberation2/LiberationSans-$face.ttf" -pointsize 11 \
-        label:"$1" "$E2E_TMP/label.png"
-    read -r t b l r < <(text_lines "$E2E_TMP/label.png" 0 0 \
-        "$(identify -format %w "$E2E_TMP/label.png")" "$(identify -format %h "$E2E_TMP/label.png")" |
-        awk 'NR == 1 { t = $1; l = $3; r = $4 } { if ($3 < l) l = $3; if ($4 > r) r = $4; b = $2 }
-             END { print t, b, l, r }')
-    echo $((r - l + 1))
+# it, in the program's font as the program draws it in black on white (by the
+# text_width tool built with the tests, POMTAR_TEXT_WIDTH).
+text_width() { text_width_on 255,255,255 "$@"; }
+
+# text_width_on R,G,B TEXT [bold]: the same for black text on that fill, where
+# the blend at the glyphs' edges comes out darker or lighter.
+text_width_on() {
+    [ -x "${POMTAR_TEXT_WIDTH:-}" ] || die "POMTAR_TEXT_WIDTH must name the built text_width tool"
+    local args=(--on "$1")
+    [ "${3:-}" = "bold" ] && args+=(--bold)
+    "$POMTAR_TEXT_WIDTH" "${args[@]}" "$2" 2>/dev/null
 }
 
 # width_matches GOT WANT: whether a measured ink width fits a text_width, with

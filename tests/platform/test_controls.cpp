@@ -49,12 +49,12 @@ QImage solid(QSize size, QRgb colour) {
 
 }  // namespace
 
-TEST(Fonts, ProgramFontIsTheEmbeddedLiberationSansAtElevenPixels) {
+TEST(Fonts, ProgramFontIsTheEmbeddedLiberationSansAtTenPixels) {
     EXPECT_EQ(programFontFamily(), QStringLiteral("Liberation Sans"));
     for (bool bold : {false, true}) {
         const QFontInfo info(programFont(bold));
         EXPECT_EQ(info.family(), programFontFamily()) << bold;
-        EXPECT_EQ(info.pixelSize(), 11) << bold;
+        EXPECT_EQ(info.pixelSize(), 10) << bold;
         EXPECT_EQ(info.bold(), bold);
         EXPECT_FALSE(info.italic());
     }
