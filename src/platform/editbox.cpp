@@ -60,6 +60,9 @@ EditBox::EditBox(QWidget* parent) : Control<QLineEdit>(parent) {
     QLineEdit::setMaxLength(std::numeric_limits<int>::max());
     // The old box took no drops; a drop would also pass the limit by.
     setAcceptDrops(false);
+    // Square as the old box: what the style's rounded frame leaves at the corners
+    // is the box's own colour, not whatever lies under it.
+    setAutoFillBackground(true);
     connect(this, &QLineEdit::textChanged, this, &EditBox::textChangedByQt);
 }
 
