@@ -395,6 +395,17 @@ TEST_F(FormShapeDrag, PressWhereNoEnabledControlLiesDragsTheForm) {
     }
 }
 
+TEST_F(FormShapeDrag, AClickAloneStartsNoMove) {
+    QWindow* window = form.windowHandle();
+    const QPoint before = form.pos();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(shape->movingByHand()) << "no move before the pointer moves";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(window, QPoint(35, 25));
+    EXPECT_EQ(form.pos(), before);
+    EXPECT_FALSE(shape->movingByHand());
+}
+
 TEST_F(FormShapeDrag, PressOnAnEnabledControlDoesNotDrag) {
     int clicks = 0;
     link->onClick = [&](QObject*) { ++clicks; };
