@@ -5,12 +5,18 @@
 
 #include "platform/application.h"
 #include "platform/fonts.h"
+#include "platform/numbers.h"
 #include "platform/termination.h"
 
 #include <QApplication>
 
-int main(int argc, char** argv) {
-    QApplication qt(argc, argv);
+int main(int, char** argv) {
+    // The program takes no command line, and Qt gets none either: its own options
+    // (-reverse, -style, -qwindowtitle ...) would change the sheet.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    QApplication qt(qtArgc, qtArgv);
+    platform::numbers::readDecimalSeparatorFromLocale();
     platform::loadEmbeddedFonts();
     QApplication::setFont(platform::programFont());
     auto& app = platform::Application::instance();

@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "application.h"
+#include "windowmanager.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -30,12 +31,35 @@ QString withLineBreaks(QString text) {
     return text;
 }
 
-// Keeps a box centred on the screen, its frame included: a window manager tells
-// the frame only once the box is on the screen, so the box is centred again when
-// the frame becomes known (and not after the user moved it).
-class ScreenCentring : public QObject {
+// Makes a box at least as wide as its caption needs in the window manager's
+// title bar, as the old boxes grew to fit their caption: its row of buttons,
+// which spans the box, gets that as its least width, so that the box's own
+// sizing (a message box sizes itself as it shows) respects it whenever it runs.
+// True when the box is to grow.
+bool keepCaptionWhole(QWidget& box) {
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    QLayout* layout = box.layout();
+    if (!buttons || !layout) return false;
+    const QWindow* window = box.windowHandle();
+    const QMargins frame = window ? window->frameMargins() : QMargins();
+    const QMargins margins = layout->contentsMargins();
+    const int width = widthForCaption(box.windowTitle(), frame.top()) - frame.left() - frame.right() -
+                      margins.left() - margins.right();
+    if (buttons->minimumWidth() >= width) return false;
+    buttons->setMinimumWidth(width);
+    return box.width() < width + margins.left() + margins.right();
+}
+
+// Keeps a box wide enough for its caption and centred on the screen, its frame
+// included: a window manager tells the frame only once the box is on the screen,
+// so both are done again when the frame becomes known. The box is centred again
+// whenever its size changes before it is on the screen, or because it grew for
+// its caption, but not after the user moved it.
+class BoxFitting : public QObject {
 public:
-    explicit ScreenCentring(QWidget& box) : QObject(&box), box_(box) {
+    explicit BoxFitting(QWidget& box) : QObject(&box), box_(box) {
+        offerNoMinimiseOrMaximise(box);
+        keepCaptionWhole(box);
         box.adjustSize();
         centre();
         box.installEventFilter(this);
@@ -43,13 +67,24 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-            const QWindow* window = box_.windowHandle();
-            const QMargins frame = window ? window->frameMargins() : QMargins();
-            if (frame != frame_) {
-                frame_ = frame;
-                centre();
-            }
+        const QWindow* window = box_.windowHandle();
+        switch (event->type()) {
+            case QEvent::Resize:
+                if (!(window && window->isExposed()) || growing_) {
+                    growing_ = false;
+                    centre();
+                }
+                [[fallthrough]];
+            case QEvent::Move:
+            case QEvent::Show:
+                if (const QMargins frame = window ? window->frameMargins() : QMargins(); frame != frame_) {
+                    frame_ = frame;
+                    growing_ = keepCaptionWhole(box_);
+                    centre();
+                }
+                break;
+            default:
+                break;
         }
         return false;
     }
@@ -65,9 +100,12 @@ private:
 
     QWidget& box_;
     QMargins frame_;
+    bool growing_ = false;
 };
 
-void centreOnScreen(QWidget& box) { new ScreenCentring(box); }
+// Also asks the window manager for no minimise or maximise: a minimised modal
+// box would leave the program blocked with nothing on the screen.
+void fitAndCentre(QWidget& box) { new BoxFitting(box); }
 
 void runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
             Qt::WindowModality modality) {
@@ -76,7 +114,7 @@ void runBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
     box.setWindowModality(modality);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
-    centreOnScreen(box);
+    fitAndCentre(box);
     box.exec();
 }
 
@@ -115,7 +153,7 @@ QString QtDialogs::inputBox(const QString& caption, const QString& prompt,
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    centreOnScreen(dialog);
+    fitAndCentre(dialog);
     return dialog.exec() == QDialog::Accepted ? edit->text() : defaultText;
 }
 

@@ -10,6 +10,9 @@
 namespace platform {
 
 DropDownList::DropDownList(QWidget* parent) : Control<QComboBox>(parent) {
+    // Square as the old box: the style's rounded corners show the box's own
+    // colour, not whatever lies under it.
+    setAutoFillBackground(true);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { indexChanged_ = true; });
     connect(this, &QComboBox::activated, this, &DropDownList::userActivated);
 }

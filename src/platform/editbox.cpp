@@ -29,6 +29,25 @@ bool insertsText(const QKeyEvent* event) {
            (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
+// Character by character, as the old box did: a character without a one-character
+// capital ("\u00df") stays as it is, so upper-casing never lengthens the text.
+QString upperCased(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            out += QChar::highSurrogate(upper);
+            out += QChar::lowSurrogate(upper);
+            ++i;
+        } else {
+            out += c.toUpper();
+        }
+    }
+    return out;
+}
+
 bool keyboardEntry(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
            reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
@@ -41,6 +60,9 @@ EditBox::EditBox(QWidget* parent) : Control<QLineEdit>(parent) {
     QLineEdit::setMaxLength(std::numeric_limits<int>::max());
     // The old box took no drops; a drop would also pass the limit by.
     setAcceptDrops(false);
+    // Square as the old box: what the style's rounded frame leaves at the corners
+    // is the box's own colour, not whatever lies under it.
+    setAutoFillBackground(true);
     connect(this, &QLineEdit::textChanged, this, &EditBox::textChangedByQt);
 }
 
@@ -66,7 +88,7 @@ void EditBox::setSelStart(int position) {
 }
 
 QString EditBox::fitted(const QString& input, int replaced) const {
-    QString result = upperCase_ ? input.toUpper() : input;
+    QString result = upperCase_ ? upperCased(input) : input;
     if (maxLength_ > 0) {
         const qsizetype room = maxLength_ - (QLineEdit::text().size() - replaced);
         qsizetype keep = std::clamp<qsizetype>(room, 0, result.size());

@@ -33,7 +33,7 @@ QString programFontFamily() {
 
 QFont programFont(bool bold) {
     QFont font(programFontFamily());
-    font.setPixelSize(11);
+    font.setPixelSize(10);
     font.setBold(bold);
     font.setStyleHint(QFont::SansSerif);
     return font;

@@ -1,9 +1,11 @@
 #include "formshape.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QtEndian>
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -49,6 +51,36 @@ bool FormShape::startsDrag(const QMouseEvent* press) const {
     return !hit || !hit->isEnabled() || !hit->isVisible();
 }
 
+// The pointer has moved with the left button held since the press at pressAt_.
+void FormShape::startMove(const QMouseEvent* move) {
+    const QPoint pointer = move->globalPosition().toPoint();
+    // Qt can hold a stale position for a window placed before the window manager
+    // mapped it; the move it asks the manager for would then jump. The event
+    // itself tells where the window really is.
+    const QPoint origin = pointer - move->position().toPoint();
+    if (form_->mapToGlobal(QPoint(0, 0)) != origin) form_->move(origin);
+    grabOffset_ = pressAt_ - origin;
+    // The window manager's move starts where the pointer is now and takes the
+    // window along from where it stands: the way gone since the press is made up
+    // first. Not through Qt, which names the start from its own record of the
+    // window and would shift it by as much.
+    placeNatively(pointer - grabOffset_);
+    if (QWindow* window = form_->windowHandle(); window && window->startSystemMove()) return;
+    manualMove_ = true;
+    form_->move(pointer - grabOffset_);
+}
+
+// Asks the X server (or the window manager) to put the window at `topLeft`
+// without going through Qt, whose record follows when the server tells it.
+void FormShape::placeNatively(QPoint topLeft) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !form_->windowHandle()) return;
+    const quint32 values[] = {static_cast<quint32>(topLeft.x()), static_cast<quint32>(topLeft.y())};
+    xcb_configure_window(x11->connection(), static_cast<xcb_window_t>(form_->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(x11->connection());
+}
+
 bool FormShape::eventFilter(QObject* watched, QEvent* event) {
     if (watched != form_) return QObject::eventFilter(watched, event);
     switch (event->type()) {
@@ -58,27 +90,30 @@ bool FormShape::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress: {
             auto* press = static_cast<QMouseEvent*>(event);
             if (press->button() != Qt::LeftButton || !startsDrag(press)) break;
-            // Qt can hold a stale position for a window placed before the window manager
-            // mapped it; the move it asks the manager for would then jump. The press
-            // itself tells where the window really is.
-            const QPoint origin = press->globalPosition().toPoint() - press->position().toPoint();
-            if (form_->mapToGlobal(QPoint(0, 0)) != origin) form_->move(origin);
-            if (QWindow* window = form_->windowHandle(); window && window->startSystemMove()) return true;
-            manualMove_ = true;
-            grabOffset_ = press->globalPosition().toPoint() - form_->pos();
+            // Nothing moves yet: a click alone (a tap, a press and release in place) is no drag.
+            pressed_ = true;
+            pressAt_ = press->globalPosition().toPoint();
             return true;
         }
-        case QEvent::MouseMove:
-            if (!manualMove_) break;
-            if (!(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
-                manualMove_ = false;
+        case QEvent::MouseMove: {
+            auto* move = static_cast<QMouseEvent*>(event);
+            if (!manualMove_ && !pressed_) break;
+            if (!(move->buttons() & Qt::LeftButton)) {
+                manualMove_ = pressed_ = false;
                 break;
             }
-            form_->move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - grabOffset_);
+            if (manualMove_) {
+                form_->move(move->globalPosition().toPoint() - grabOffset_);
+            } else if (move->globalPosition().toPoint() != pressAt_) {
+                pressed_ = false;
+                startMove(move);
+            }
             return true;
+        }
         case QEvent::MouseButtonRelease:
-            if (!manualMove_ || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
-            manualMove_ = false;
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || (!manualMove_ && !pressed_))
+                break;
+            manualMove_ = pressed_ = false;
             return true;
         case QEvent::MouseButtonDblClick:
             // No maximise box: a double click on the drag strip does nothing.

@@ -1,8 +1,9 @@
 // The shaped window component: makes a form frameless, of fixed size, with an
 // outline from stored rectangles, in force from creation. A left press that
 // reaches the form itself, where no enabled control lies directly on the form,
-// drags it (the window system's move, or a manual one without a window
-// manager). What lies on the form is the window description's business.
+// drags it once the pointer moves with the button held (the window system's
+// move, or a manual one without a window manager); a click alone moves nothing.
+// What lies on the form is the window description's business.
 #pragma once
 
 #include <QObject>
@@ -39,10 +40,14 @@ protected:
 private:
     void apply();
     bool startsDrag(const QMouseEvent* press) const;
+    void startMove(const QMouseEvent* move);
+    void placeNatively(QPoint topLeft);
 
     QPointer<QWidget> form_;
     QSize size_;
     QRegion region_;
+    bool pressed_ = false;  // a press that drags once the pointer moves
+    QPoint pressAt_;
     bool manualMove_ = false;
     QPoint grabOffset_;
 };

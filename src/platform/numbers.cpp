@@ -81,19 +81,21 @@ Digits significantDigits(long double value) {
     return d;
 }
 
+// Taken from the locale once, at start: on Linux a running process gets no word
+// of a changed regional setting, so it keeps the separator it started with.
+QChar& localeSeparator() {
+    static QChar separator;
+    return separator;
+}
+
 }  // namespace
+
+void readDecimalSeparatorFromLocale() { localeSeparator() = separatorOf(numericLocaleName()); }
 
 QChar decimalSeparator() {
     if (g_override) return *g_override;
-    // Read every time so that a changed setting takes effect; the lookup is cached by name.
-    static QByteArray cachedName;
-    static QChar cachedSeparator;
-    const QByteArray name = numericLocaleName();
-    if (name != cachedName || cachedSeparator.isNull()) {
-        cachedSeparator = separatorOf(name);
-        cachedName = name;
-    }
-    return cachedSeparator;
+    if (localeSeparator().isNull()) readDecimalSeparatorFromLocale();
+    return localeSeparator();
 }
 
 void overrideDecimalSeparator(std::optional<QChar> separator) { g_override = separator; }

@@ -1,7 +1,7 @@
 // Number conversion as the old platform did it: text to extended-precision
 // float, text to 32-bit integer (with the hexadecimal prefixes), and the "0.0" /
 // "0.00" patterns (half away from zero). The decimal separator is the user's
-// (LC_NUMERIC) unless a test overrides it.
+// (LC_NUMERIC as the program started) unless a test overrides it.
 #pragma once
 
 #include <QChar>
@@ -10,7 +10,11 @@
 
 namespace platform::numbers {
 
+// The separator of the user's locale, read once: the first use reads it unless
+// the program has called readDecimalSeparatorFromLocale() at start.
 QChar decimalSeparator();
+// Takes the separator from the locale the environment names now.
+void readDecimalSeparatorFromLocale();
 // Tests set a separator here; nullopt goes back to the user's locale.
 void overrideDecimalSeparator(std::optional<QChar> separator);
 

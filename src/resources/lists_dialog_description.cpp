@@ -3,6 +3,7 @@
 #include "lists/lists_dialog.h"
 
 #include "platform/fonts.h"
+#include "platform/windowmanager.h"
 #include "resources/handler.h"
 #include "resources/pictures.h"
 
@@ -32,6 +33,7 @@ void ListsDialog::buildFromDescription() {
     setWindowTitle(caption());
     // A sizable tool window with a small caption bar and no window buttons.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    offerNoMinimiseOrMaximise(*this);
     setFont(programFont());
     setPosition(FormPosition::MainFormCenter);
     // Laid out for a client area of 470 x 263; where the frame differs, the

@@ -263,14 +263,15 @@ ini_entries() {
 
 # ---- the program -----------------------------------------------------------
 
-# launch_app: starts the program in the start folder and returns at once.
+# launch_app: starts the program in the start folder and returns at once, with
+# the arguments in E2E_APP_ARGS.
 launch_app() {
     [ -n "$START_DIR" ] || die "launch_app before new_start_dir"
     [ -x "$POMTAR_BIN" ] || die "no program at $POMTAR_BIN"
     mkdir -p "$E2E_TMP/runtime" && chmod 700 "$E2E_TMP/runtime"
     # The test runner may ask for the offscreen platform for the widget tests.
     (cd "$START_DIR" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
-        LANG=C.UTF-8 LC_ALL= "${E2E_APP_ENV[@]}" "$POMTAR_BIN") \
+        LANG=C.UTF-8 LC_ALL= "${E2E_APP_ENV[@]}" "$POMTAR_BIN" "${E2E_APP_ARGS[@]}") \
         </dev/null >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     APP_STATUS=""
@@ -278,6 +279,7 @@ launch_app() {
     say "program started (pid $APP_PID) in $START_DIR"
 }
 E2E_APP_ENV=()
+E2E_APP_ARGS=()
 
 app_running() { kill -0 "$APP_PID" 2>/dev/null && [ "$(ps -o stat= -p "$APP_PID" 2>/dev/null | cut -c1)" != Z ]; }
 
@@ -640,17 +642,17 @@ text_lines_within() {
 }
 
 # text_width TEXT [bold]: the width of TEXT's dark ink, as text_lines measures
-# it, in the program's font (Liberation Sans, 11 pixels) as FreeType draws it.
-text_width() {
-    local face=Regular t b l r
-    [ "${2:-}" = "bold" ] && face=Bold
-    convert -font "/usr/share/fonts/truetype/liberation2/LiberationSans-$face.ttf" -pointsize 11 \
-        label:"$1" "$E2E_TMP/label.png"
-    read -r t b l r < <(text_lines "$E2E_TMP/label.png" 0 0 \
-        "$(identify -format %w "$E2E_TMP/label.png")" "$(identify -format %h "$E2E_TMP/label.png")" |
-        awk 'NR == 1 { t = $1; l = $3; r = $4 } { if ($3 < l) l = $3; if ($4 > r) r = $4; b = $2 }
-             END { print t, b, l, r }')
-    echo $((r - l + 1))
+# it, in the program's font as the program draws it in black on white (by the
+# text_width tool built with the tests, POMTAR_TEXT_WIDTH).
+text_width() { text_width_on 255,255,255 "$@"; }
+
+# text_width_on R,G,B TEXT [bold]: the same for black text on that fill, where
+# the blend at the glyphs' edges comes out darker or lighter.
+text_width_on() {
+    [ -x "${POMTAR_TEXT_WIDTH:-}" ] || die "POMTAR_TEXT_WIDTH must name the built text_width tool"
+    local args=(--on "$1")
+    [ "${3:-}" = "bold" ] && args+=(--bold)
+    "$POMTAR_TEXT_WIDTH" "${args[@]}" "$2" 2>/dev/null
 }
 
 # width_matches GOT WANT: whether a measured ink width fits a text_width, with

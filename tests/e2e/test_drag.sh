@@ -76,6 +76,23 @@ win_geometry
 [ "$WIN_X,$WIN_Y,$WIN_W,$WIN_H" = "$X,$Y,765,220" ] ||
     fail "after a double click the window is ${WIN_W}x$WIN_H at $WIN_X,$WIN_Y (was 765x220 at $X,$Y)"
 
+check "a click on the title strip moves nothing, not even with the pointer going on afterwards"
+mouse_move 300 10
+xdotool click 1
+settle
+mouse_move 380 70
+mouse_move 420 110
+win_geometry
+if [ "$WIN_X,$WIN_Y" != "$X,$Y" ]; then
+    fail "after a click on the title strip the window followed the pointer to $WIN_X,$WIN_Y (it was at $X,$Y)"
+    # Ends the move that the click left going (openbox puts the window back).
+    xdotool key Escape
+    settle
+    win_geometry
+    X=$WIN_X
+    Y=$WIN_Y
+fi
+
 # Whatever a failed check above left behind, the window still ends where the
 # drags that should move it put it, and no other drag moved it late.
 check "after all drags the window stands at $X,$Y"

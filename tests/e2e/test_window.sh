@@ -106,6 +106,28 @@ expect_win_pixel "$S" 49 53 "${SILVER[@]}" 0 "grid line among rows 1 to 6"
 expect_win_pixel "$S" 30 64 "${SILVER[@]}" 0 "grid line below row 1"
 expect_win_pixel "$S" 174 100 "${SILVER[@]}" 0 "grid line right of the D.D. column"
 
+say "-- the twelve boxes cover their cells to their corners"
+# count_aqua_tint FILE X Y W H: pixels of a screen rectangle with any trace of
+# the cells' aqua (green and blue alike, red well below them).
+count_aqua_tint() {
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- |
+        awk 'NR > 1 {
+                s = $0; sub(/^[^(]*\(/, "", s); sub(/\).*/, "", s)
+                split(s, c, ",")
+                d = c[2] - c[3]; if (d < 0) d = -d
+                if (d <= 8 && c[2] - c[1] > 40) n++
+            }
+            END { print n + 0 }'
+}
+for r in $(seq 1 6); do
+    for box in "50 50 height" "101 40 code"; do
+        read -r x w what <<<"$box"
+        check "the $what box of row $r shows nothing of the cell under it"
+        n=$(count_aqua_tint "$S" $((WIN_X + x)) $((WIN_Y + $(cell_top "$r"))) "$w" 21)
+        [ "$n" = 0 ] || fail "$n pixels of the cell under the $what box of row $r show"
+    done
+done
+
 say "-- black body where nothing covers it"
 for p in "8 30" "8 120" "8 190" "300 20" "600 20" "750 180" "750 190"; do
     read -r x y <<<"$p"
@@ -146,6 +168,17 @@ for x in 100 400 700; do
 done
 expect_win_pixel_not "$S" 3 203 "${BLACK[@]}" 20 "the bottom-left knob"
 expect_win_pixel_not "$S" 754 203 "${BLACK[@]}" 20 "the bottom-right knob"
+
+say "-- the knobs cover their posts of the outline"
+# Outside the outline the magenta desktop shows; inside, in a knob's eight
+# columns, nothing of the strip's panel may show.
+for p in "0 0 top-left white" "750 0 top-right white" "0 194 bottom-left black" "750 194 bottom-right black"; do
+    read -r x y what panel <<<"$p"
+    if [ "$panel" = white ]; then colour=("${WHITE[@]}") tol=30; else colour=("${BLACK[@]}") tol=20; fi
+    check "no $panel panel pixel shows in the $what knob"
+    n=$(count_colour "$S" $((WIN_X + x)) $((WIN_Y + y)) 8 20 "${colour[@]}" "$tol")
+    [ "$n" = 0 ] || fail "$n pixels of the $panel panel show in the $what knob (window $x,$y, 8 x 20)"
+done
 
 [ "$E2E_FAILURES" = 0 ] || keep_shot "$S" screen
 finish

@@ -1,4 +1,6 @@
 #include "platform/bitbutton.h"
+#include "platform/dropdownlist.h"
+#include "platform/editbox.h"
 #include "platform/fonts.h"
 #include "platform/form.h"
 #include "platform/formshape.h"
@@ -49,12 +51,12 @@ QImage solid(QSize size, QRgb colour) {
 
 }  // namespace
 
-TEST(Fonts, ProgramFontIsTheEmbeddedLiberationSansAtElevenPixels) {
+TEST(Fonts, ProgramFontIsTheEmbeddedLiberationSansAtTenPixels) {
     EXPECT_EQ(programFontFamily(), QStringLiteral("Liberation Sans"));
     for (bool bold : {false, true}) {
         const QFontInfo info(programFont(bold));
         EXPECT_EQ(info.family(), programFontFamily()) << bold;
-        EXPECT_EQ(info.pixelSize(), 11) << bold;
+        EXPECT_EQ(info.pixelSize(), 10) << bold;
         EXPECT_EQ(info.bold(), bold);
         EXPECT_FALSE(info.italic());
     }
@@ -102,6 +104,35 @@ TEST(Panel, AlignedChildrenFollowItsSize) {
     panel.resize(200, 80);
     EXPECT_EQ(top.geometry(), QRect(0, 0, 200, 10));
     EXPECT_EQ(rest.geometry(), QRect(0, 10, 200, 70));
+}
+
+// The boxes are square as the old ones were: laid over a coloured cell, no
+// pixel of it shows, not even at their corners.
+TEST(Boxes, CoverWhatLiesUnderThemToTheirCorners) {
+    const QRgb aqua = qRgb(0, 255, 255);
+    Panel cell;
+    cell.setColor(QColor(aqua));
+    cell.resize(120, 60);
+    auto* edit = new EditBox(&cell);
+    edit->setBounds(10, 10, 40, 21);
+    edit->setText(QStringLiteral("5253C"));
+    auto* list = new DropDownList(&cell);
+    list->setBounds(60, 10, 50, 21);
+    list->setItems({QStringLiteral("10m"), QStringLiteral("7.5m")});
+    list->setItemIndex(1);
+    cell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cell));
+    const QImage image = grabbed(&cell);
+    // Any trace of the cell's colour: green and blue alike, red well below them
+    // (the focus frame's blue is no aqua).
+    const auto tinted = [](QRgb c) { return qAbs(qGreen(c) - qBlue(c)) <= 8 && qGreen(c) - qRed(c) > 40; };
+    for (QWidget* box : {static_cast<QWidget*>(edit), static_cast<QWidget*>(list)}) {
+        const QRect r = box->geometry();
+        int shown = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) shown += tinted(image.pixel(x, y)) ? 1 : 0;
+        EXPECT_EQ(shown, 0) << box->metaObject()->className() << ": pixels of the cell show through";
+    }
 }
 
 TEST(LinkLabel, SunkenCaptionHasAHighlightCopyOnePixelRightAndDown) {
@@ -362,6 +393,17 @@ TEST_F(FormShapeDrag, PressWhereNoEnabledControlLiesDragsTheForm) {
         EXPECT_EQ(dragFrom(p), QPoint(30, 20)) << name;
         EXPECT_FALSE(shape->movingByHand()) << name << ": the release ends the move";
     }
+}
+
+TEST_F(FormShapeDrag, AClickAloneStartsNoMove) {
+    QWindow* window = form.windowHandle();
+    const QPoint before = form.pos();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(shape->movingByHand()) << "no move before the pointer moves";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(window, QPoint(35, 25));
+    EXPECT_EQ(form.pos(), before);
+    EXPECT_FALSE(shape->movingByHand());
 }
 
 TEST_F(FormShapeDrag, PressOnAnEnabledControlDoesNotDrag) {

@@ -138,6 +138,17 @@ TEST_F(EditBoxTest, TypingAndPastingKeepTheLimitAndUpperCase) {
         {"MenuPasteUnderTheLimit", "525", 3, 0, pasteByMenu("3cxx"), "5253C", 1},
         {"ComposedTextUpperCasedAndCut", "525", 3, 0, commit("3c/"), "5253C", 1},
         {"ComposedTextIntoFullBoxRefused", "5253C", 5, 0, commit("x"), "5253C", 0},
+        // A character without a one-character capital stays as it is.
+        {"TypedSharpSStaysOneCharacter", "5253", 4, 0, type(QStringLiteral("\u00df")),
+         QStringLiteral("5253\u00df"), 1},
+        {"PastedSharpSStaysOneCharacter", "", 0, 0, paste(QStringLiteral("a\u00dfc\ufb01")),
+         QStringLiteral("A\u00dfC\ufb01"), 1},
+        {"ComposedSharpSStaysOneCharacter", "525", 3, 0, commit(QStringLiteral("\u00df3")),
+         QStringLiteral("525\u00df3"), 1},
+        {"ComposedAccentedLetterIsUpperCased", "", 0, 0, commit(QStringLiteral("\u00e9")),
+         QStringLiteral("\u00c9"), 1},
+        {"PastedLetterBeyondTheBasicPlaneIsUpperCased", "52", 2, 0, paste(QStringLiteral("\U00010428")),
+         QStringLiteral("52\U00010400"), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -203,15 +203,36 @@ TEST(Numbers, SeparatorFollowsTheNumericLocale) {
     overrideDecimalSeparator(std::nullopt);
 
     qputenv("LC_ALL", "de_DE.UTF-8");
+    readDecimalSeparatorFromLocale();
     EXPECT_EQ(decimalSeparator(), QLatin1Char(','));
     EXPECT_EQ(formatFloat("0.0", 2.5L), "2,5");
     EXPECT_FALSE(tryStrToFloat(QStringLiteral("2.5")));
     qputenv("LC_ALL", "C");
+    readDecimalSeparatorFromLocale();
     EXPECT_EQ(decimalSeparator(), QLatin1Char('.'));
     {
         ScopedSeparator test(QLatin1Char(','));
         EXPECT_EQ(decimalSeparator(), QLatin1Char(','));
     }
+
+    if (had)
+        qputenv("LC_ALL", saved);
+    else
+        qunsetenv("LC_ALL");
+}
+
+// A running process is told nothing when the user changes the setting: the
+// separator is the one the locale gave when it was first read.
+TEST(Numbers, SeparatorIsReadOnceAndKeptWhileTheProgramRuns) {
+    const QByteArray saved = qgetenv("LC_ALL");
+    const bool had = qEnvironmentVariableIsSet("LC_ALL");
+    overrideDecimalSeparator(std::nullopt);
+
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    EXPECT_EQ(decimalSeparator(), QLatin1Char(','));
+    qputenv("LC_ALL", "C");
+    EXPECT_EQ(decimalSeparator(), QLatin1Char(','));
+    EXPECT_EQ(formatFloat("0.0", 2.5L), "2,5");
 
     if (had)
         qputenv("LC_ALL", saved);

@@ -74,8 +74,17 @@ TEST(Pictures, EveryBuiltInPictureLoadsWithItsSizeAndDepth) {
 TEST(Pictures, RodEndsAreMirrorsWithBlueBelowAndWhiteAboveTheBody) {
     const QImage left = resources::rodLeftEnd().convertToFormat(QImage::Format_RGB32);
     const QImage right = resources::rodRightEnd().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(left.mirrored(true, false), right);
     const QRgb blue = qRgb(0, 0, 255), white = qRgb(255, 255, 255);
+    // The right end mirrors the left one, but keeps its knob whole.
+    const QImage mirror = left.mirrored(true, false);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            if (x >= 12 && mirror.pixel(x, y) == blue) {
+                EXPECT_NE(right.pixel(x, y), blue) << x << "," << y;
+                continue;
+            }
+            EXPECT_EQ(right.pixel(x, y), mirror.pixel(x, y)) << x << "," << y;
+        }
     for (int x = 8; x < 20; ++x) {
         for (int y = 0; y < 5; ++y) EXPECT_EQ(left.pixel(x, y), white) << x << "," << y;
         for (int y = 5; y < 15; ++y) EXPECT_NE(left.pixel(x, y), blue) << x << "," << y;
@@ -85,6 +94,36 @@ TEST(Pictures, RodEndsAreMirrorsWithBlueBelowAndWhiteAboveTheBody) {
     for (int y = 1; y < 19; ++y)
         for (int x = 0; x < 8; ++x) EXPECT_NE(left.pixel(x, y), blue) << x << "," << y;
     EXPECT_EQ(left.pixel(0, 0), blue);
+}
+
+// The outline is not the same at both ends of a rod; wherever it reaches a
+// knob, at either end, the knob is drawn there and no panel shows through.
+TEST(Pictures, KnobsCoverTheOutlineAtBothEndsOfBothRods) {
+    QRegion outline;
+    for (const QRect& r : FormShape::rectanglesFromRegionData(resources::mainWindowRegionData())) outline += r;
+    const QImage left = resources::rodLeftEnd().convertToFormat(QImage::Format_RGB32);
+    const QImage right = resources::rodRightEnd().convertToFormat(QImage::Format_RGB32);
+    const QRgb blue = qRgb(0, 0, 255);
+    struct Place {
+        const char* name;
+        const QImage& picture;
+        QPoint at;  // in window pixels
+        int firstKnobColumn;
+    };
+    const Place places[] = {
+        {"Image1", left, {0, 0}, 0},
+        {"TR", right, {738, 0}, 12},
+        {"BL", left, {0, 194}, 0},
+        {"BR", right, {738, 194}, 12},
+    };
+    for (const Place& p : places) {
+        for (int y = 0; y < 20; ++y)
+            for (int x = p.firstKnobColumn; x < p.firstKnobColumn + 8; ++x) {
+                if (!outline.contains(p.at + QPoint(x, y))) continue;
+                EXPECT_NE(p.picture.pixel(x, y), blue)
+                    << p.name << " leaves window pixel " << p.at.x() + x << "," << p.at.y() + y << " uncovered";
+            }
+    }
 }
 
 TEST(Pictures, RodBodyRowsAreEvenAndOnlyTheBottomRowIsLeftOut) {

@@ -212,7 +212,8 @@ QRgb darker(QRgb c, int percent) {
     return qRgb(qRed(c) * percent / 100, qGreen(c) * percent / 100, qBlue(c) * percent / 100);
 }
 
-QImage rodLeftEnd() {
+// A rod's end with its knob whole: eight columns over the full height.
+QImage rodEnd() {
     const QRgb white = qRgb(255, 255, 255), blue = qRgb(0, 0, 255);
     QImage image(20, 20, QImage::Format_RGB32);
     for (int y = 0; y < 20; ++y) {
@@ -234,10 +235,20 @@ QImage rodLeftEnd() {
             image.setPixel(x, y, c);
         }
     }
-    // The knob's cut corners, where the window's outline cuts them too.
-    for (QPoint p : {QPoint(0, 0), QPoint(7, 0), QPoint(0, 19)}) image.setPixel(p, blue);
     return image;
 }
+
+// The knob's corners are cut where the outline cuts them at both left ends; the
+// lower-left one, blue, names the transparent colour.
+QImage rodLeftEnd() {
+    QImage image = rodEnd();
+    for (QPoint p : {QPoint(0, 0), QPoint(7, 0), QPoint(0, 19)}) image.setPixel(p, qRgb(0, 0, 255));
+    return image;
+}
+
+// The mirror image with its knob whole: at the right ends the outline keeps the
+// outermost column in the first and last rows, and no corner is cut at both.
+QImage rodRightEnd() { return mirrored(rodEnd()); }
 
 QImage rodBody() {
     QImage image(126, 10, QImage::Format_RGB32);
@@ -455,7 +466,7 @@ int main(int argc, char** argv) {
     if (!folder.exists()) fail(QStringLiteral("no folder %1").arg(folder.path()));
 
     const QImage left = rodLeftEnd();
-    const QImage right = mirrored(left);
+    const QImage right = rodRightEnd();
     const QImage body = rodBody();
     const QImage open = glyphOpen();
     const QImage rename = glyphRename();
