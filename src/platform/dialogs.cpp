@@ -1,7 +1,7 @@
 #include "dialogs.h"
 
 #include "application.h"
-#include "windowmanager.h"
+#include "window_manager.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,30 +36,30 @@ QString withLineBreaks(QString text) {
 // which spans the box, gets that as its least width, so that the box's own
 // sizing (a message box sizes itself as it shows) respects it whenever it runs.
 // True when the box is to grow.
-bool keepCaptionWhole(QWidget& box) {
+bool keepCaptionWhole(QWidget& box, const QMargins& frame) {
     auto* buttons = box.findChild<QDialogButtonBox*>();
     QLayout* layout = box.layout();
     if (!buttons || !layout) return false;
-    const QWindow* window = box.windowHandle();
-    const QMargins frame = window ? window->frameMargins() : QMargins();
     const QMargins margins = layout->contentsMargins();
     const int width = widthForCaption(box.windowTitle(), frame.top()) - frame.left() - frame.right() -
                       margins.left() - margins.right();
     if (buttons->minimumWidth() >= width) return false;
     buttons->setMinimumWidth(width);
+    layout->activate();  // the box's size follows now, not after it is on the screen
     return box.width() < width + margins.left() + margins.right();
 }
 
 // Keeps a box wide enough for its caption and centred on the screen, its frame
-// included: a window manager tells the frame only once the box is on the screen,
-// so both are done again when the frame becomes known. The box is centred again
-// whenever its size changes before it is on the screen, or because it grew for
-// its caption, but not after the user moved it.
+// included. The frame is asked of the window manager as the box is about to go
+// on the screen, so that it shows where it stays; where the manager tells it
+// only later, both are done again then. The box is centred again whenever its
+// size changes before it is on the screen, or because it grew for its caption,
+// but not after the user moved it.
 class BoxFitting : public QObject {
 public:
     explicit BoxFitting(QWidget& box) : QObject(&box), box_(box) {
         offerNoMinimiseOrMaximise(box);
-        keepCaptionWhole(box);
+        keepCaptionWhole(box, frame_);
         box.adjustSize();
         centre();
         box.installEventFilter(this);
@@ -69,6 +69,15 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         const QWindow* window = box_.windowHandle();
         switch (event->type()) {
+            case QEvent::Paint:
+                // The frame a window manager tells before mapping can differ from the one
+                // it draws (openbox gives a box of fixed size no resize handle): the first
+                // painting on the screen sees the real one.
+                if (!painted_ && window && window->isExposed()) {
+                    painted_ = true;
+                    refit();
+                }
+                break;
             case QEvent::Resize:
                 if (!(window && window->isExposed()) || growing_) {
                     growing_ = false;
@@ -77,11 +86,10 @@ protected:
                 [[fallthrough]];
             case QEvent::Move:
             case QEvent::Show:
-                if (const QMargins frame = window ? window->frameMargins() : QMargins(); frame != frame_) {
-                    frame_ = frame;
-                    growing_ = keepCaptionWhole(box_);
-                    centre();
-                }
+                // Show comes before the window is mapped.
+                if (event->type() == QEvent::Show && window && !window->isExposed())
+                    frameBeforeMapping(&box_);
+                refit();
                 break;
             default:
                 break;
@@ -90,17 +98,28 @@ protected:
     }
 
 private:
+    // Fits and centres the box again when its frame is not the one it was fitted to.
+    void refit() {
+        const QMargins frame = frameOf(&box_).value_or(QMargins());
+        if (frame == frame_) return;
+        frame_ = frame;
+        growing_ = keepCaptionWhole(box_, frame_);
+        centre();
+    }
+
     void centre() {
         QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen) return;
         const QSize outer = box_.size().grownBy(frame_);
         const QPoint topLeft = screen->geometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
-        box_.move(topLeft);  // a top-level's position is its frame's
+        // Placed by its client area: Qt's own idea of the frame can lag behind.
+        box_.setGeometry(QRect(topLeft + QPoint(frame_.left(), frame_.top()), box_.size()));
     }
 
     QWidget& box_;
     QMargins frame_;
     bool growing_ = false;
+    bool painted_ = false;
 };
 
 // Also asks the window manager for no minimise or maximise: a minimised modal

@@ -4,7 +4,7 @@
 #include "bitbutton.h"
 #include "dispatch.h"
 #include "errors.h"
-#include "window_system.h"
+#include "window_manager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,14 +65,14 @@ Form::Form(QWidget* parent) : Control<QWidget>(parent, Qt::Window) {
 }
 
 QMargins Form::frame() const {
-    if (const std::optional<QMargins> told = window_system::frameOf(this)) return *told;
+    if (const std::optional<QMargins> told = frameOf(this)) return *told;
     // No window manager has framed it (yet): Qt's margins are those of the platform.
-    if (window_system::clientPosition(this)) return {};
+    if (clientPosition(this)) return {};
     return windowHandle() ? windowHandle()->frameMargins() : QMargins();
 }
 
 QPoint Form::screenPosition() const {
-    const std::optional<QPoint> client = window_system::clientPosition(this);
+    const std::optional<QPoint> client = clientPosition(this);
     if (!client) return frameGeometry().topLeft();
     const QMargins margins = frame();
     return *client - QPoint(margins.left(), margins.top());
@@ -154,7 +154,7 @@ void Form::resizeEvent(QResizeEvent* event) {
 void Form::prepareFirstShowing() {
     winId();
     const std::optional<QMargins> frame =
-        outerSize_.isEmpty() ? std::nullopt : window_system::frameBeforeMapping(this);
+        outerSize_.isEmpty() ? std::nullopt : frameBeforeMapping(this);
     if (!frame) {
         // The frame is known only once the window is on the screen: size and place
         // are given again then.

@@ -3,7 +3,7 @@
 #include "lists/lists_dialog.h"
 
 #include "platform/fonts.h"
-#include "platform/windowmanager.h"
+#include "platform/window_manager.h"
 #include "resources/handler.h"
 #include "resources/pictures.h"
 
