@@ -1,5 +1,7 @@
 #include "sheet/main_form.h"
 
+#include "platform/application.h"
+#include "platform/filenames.h"
 #include "platform/inifile.h"
 #include "platform/numbers.h"
 
@@ -50,12 +52,28 @@ QString TMainForm::settingsFileName() const {
     // stays relative, never one in the file system's root.
     if (StartDir.isEmpty()) return QStringLiteral("Tarnholt.Ini");
     return StartDir + (StartDir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
-           QStringLiteral("Tarnholt.Ini");
+           platform::nameIgnoringCase(StartDir, QStringLiteral("Tarnholt.Ini"));
+}
+
+// Once per run. Such a file is never written over, so that its text is not lost,
+// and the close goes on without it.
+void TMainForm::reportSettingsTooLarge(const QString& fileName) {
+    if (settingsTooLargeReported) return;
+    settingsTooLargeReported = true;
+    const QString text = QStringLiteral("%1 is too large to read.\rIt is left as it is, and the lists "
+                                        "remembered in this run are not kept.")
+                             .arg(fileName);
+    if (endingFromOutside) {
+        std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+    } else {
+        platform::Application::instance().dialogs().showMessage(text);
+    }
 }
 
 void TMainForm::ReadSettings() {
     DiveLists->setRowCount(1);
     platform::IniFile ini(settingsFileName());
+    if (ini.tooLarge()) reportSettingsTooLarge(ini.fileName());
     const QSize desktop = virtualDesktop();
     setLeft(placed(ini.readInteger(kForm, QStringLiteral("Left"), 0), width(), desktop.width()));
     setTop(placed(ini.readInteger(kForm, QStringLiteral("Top"), 0), height(), desktop.height()));
@@ -68,6 +86,10 @@ void TMainForm::ReadSettings() {
 
 void TMainForm::FormClose(QObject*, platform::CloseAction&) {
     platform::IniFile ini(settingsFileName());
+    if (ini.tooLarge()) {
+        reportSettingsTooLarge(ini.fileName());
+        return;
+    }
     platform::StringGrid* table = DiveLists;
     QString last = CurrentList();
     platform::StringGrid merged;
@@ -106,6 +128,7 @@ void TMainForm::FormClose(QObject*, platform::CloseAction&) {
 
 void TMainForm::SaveBeforeTermination() {
     if (Version.isEmpty()) return;  // ended before the first show: nothing to keep
+    endingFromOutside = true;
     try {
         platform::CloseAction action = platform::CloseAction::Free;
         FormClose(this, action);

@@ -1,6 +1,7 @@
 #include "sheet/catalogue.h"
 
 #include "platform/dialogs.h"
+#include "platform/filenames.h"
 #include "platform/textfile.h"
 #include "sheet/dive_code.h"
 
@@ -62,13 +63,15 @@ TDDRecord Catalogue::parseLine(const QByteArray& line) {
 
 void LoadCatalogue(Catalogue& catalogue, const QString& startDir, platform::Dialogs& dialogs) {
     catalogue.clear();
-    if (!platform::fileExists(startDir + QStringLiteral("/DD.YVT"))) {
+    // Files copied from Windows often come with their names in other letter case.
+    const QString name = platform::nameIgnoringCase(startDir, QStringLiteral("DD.YVT"));
+    if (!platform::fileExists(startDir + QLatin1Char('/') + name)) {
         dialogs.showMessage(QStringLiteral("Could not find the DD List\rPlease make sure you have run the "
                                            "installation\rand that file DD.YVT  exists."));
         return;
     }
     // By the bare name: the start folder is the current directory at the first show.
-    platform::TextFileReader file(QStringLiteral("DD.YVT"));
+    platform::TextFileReader file(name);
     ReadCatalogue(catalogue, file, dialogs);
     file.close();
 }

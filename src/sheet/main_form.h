@@ -64,6 +64,8 @@ public:
     bool Picked[21][7] = {};
     // False until the settings were read at the first show.
     bool settingsRead = false;
+    bool settingsTooLargeReported = false;
+    bool endingFromOutside = false;  // no box can wait for the user then
 
     // First show.
     void FormShow(QObject* Sender);
@@ -101,6 +103,7 @@ public:
     // Writes the settings as a close would, when the program is ended from outside;
     // a failure is reported on the standard error stream, since no box can wait now.
     void SaveBeforeTermination();
+    void reportSettingsTooLarge(const QString& fileName);
 
 private:
     void buildFromDescription();  // resources/main_form_description.cpp

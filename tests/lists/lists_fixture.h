@@ -28,8 +28,10 @@ inline QByteArray smallCatalogue() {
 
 class ListsSheet {
 public:
+    // The start folder is made in parentFolder when one is given.
     explicit ListsSheet(const QByteArray& settings = QByteArray(), bool withSettings = true,
-                        const QByteArray& catalogue = smallCatalogue()) {
+                        const QByteArray& catalogue = smallCatalogue(), const QString& parentFolder = QString())
+        : dir(parentFolder) {
         if (!catalogue.isNull()) write("DD.YVT", catalogue);
         if (withSettings && !settings.isNull()) write("Tarnholt.Ini", settings);
     }

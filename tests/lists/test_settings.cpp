@@ -1,6 +1,10 @@
 #include "lists_fixture.h"
+#include "platform/file_replace.h"
+#include "platform/inifile.h"
+#include "system_support.h"
 
 #include <QDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -237,4 +241,148 @@ TEST(FormClose, SettingsFollowTheStartFolderNotTheCurrentDirectory) {
     form.closeForm();
     EXPECT_FALSE(sheet.settings().isEmpty());
     EXPECT_FALSE(QFile::exists(elsewhere.filePath("Tarnholt.Ini")));
+}
+
+TEST(ReadSettings, SingleQuotedValuesReadWithoutTheirQuotes) {
+    ListsSheet sheet(ini("Left='300'\r\nTop=\"40\"\r\n", "Count='1'\r\nLast='1'\r\nName1='Finals'\r\nHeight1='001122'\r\n"
+                                                         "Dive1-1='5253B'\r\n"));
+    TMainForm& form = sheet.start();
+    EXPECT_TRUE(sheet.dialogs->shown.empty());
+    EXPECT_EQ(form.left(), 300);
+    EXPECT_EQ(form.top(), 40);
+    ASSERT_EQ(sheet.listCount(), 1);
+    EXPECT_EQ(sheet.list(1).mid(0, 8), (QStringList{"Finals", "0", "0", "1", "1", "2", "2", "5253B"}));
+    EXPECT_EQ(form.CurrentList(), "1");
+    EXPECT_EQ(sheet.codes().front(), "5253B");
+}
+
+// Only the file's size limits what is read.
+TEST(ReadSettings, ManySectionsStillShowEveryList) {
+    QByteArray text = workedExample();
+    for (int n = 1; n <= 100000; ++n) text += "[Other" + QByteArray::number(n) + "]\r\nK=1\r\n";
+    ListsSheet sheet(text);
+    TMainForm& form = sheet.start();
+    EXPECT_EQ(sheet.listCount(), 2);
+    EXPECT_EQ(form.CurrentList(), "2");
+    sheet.dialogs->queueInput(QStringLiteral("Third"));
+    form.LMDSimpleLabel3Click(form.ButtonSave);
+    form.closeForm();
+    EXPECT_TRUE(sheet.dialogs->errors().empty());
+    EXPECT_TRUE(platform::Application::instance().terminated());
+    EXPECT_TRUE(sheet.settings().contains("Count=3\r\nLast=3\r\n"));
+    EXPECT_TRUE(sheet.settings().contains("[Other100000]\r\nK=1\r\n"));
+}
+
+// A file over the size limit is told once at start, never written over, and
+// does not keep the window from closing.
+TEST(ReadSettings, TooLargeFileIsReportedOnceAndLeftAsItIs) {
+    ListsSheet sheet(workedExample());
+    const QString name = sheet.dir.file("Tarnholt.Ini");
+    const qint64 size = platform::IniFile::kMaxFileSize + 1;
+    ASSERT_TRUE(QFile::resize(name, size));  // sparse, so cheap
+    TMainForm& form = sheet.start();
+    const QString shown = QDir::toNativeSeparators(sheet.dir.path()) + "/Tarnholt.Ini";
+    EXPECT_EQ(sheet.dialogs->messages(),
+              QStringList{shown + " is too large to read.\rIt is left as it is, and the lists remembered in this "
+                                  "run are not kept."});
+    EXPECT_EQ(sheet.listCount(), 0);
+    sheet.dialogs->queueInput(QStringLiteral("Lost"));
+    form.LMDSimpleLabel3Click(form.ButtonSave);
+    form.closeForm();
+    EXPECT_TRUE(sheet.dialogs->errors().empty());
+    EXPECT_EQ(sheet.dialogs->messages().size(), 1);
+    EXPECT_TRUE(platform::Application::instance().terminated());
+    EXPECT_EQ(QFileInfo(name).size(), size);
+    EXPECT_TRUE(sheet.settings().startsWith(workedExample()));
+}
+
+TEST(Settings, FileNamedInOtherLetterCaseIsReadAndWritten) {
+    ListsSheet sheet(QByteArray(), false);
+    sheet.write("TARNHOLT.INI", workedExample());
+    TMainForm& form = sheet.start();
+    EXPECT_EQ(sheet.listCount(), 2);
+    EXPECT_EQ(form.left(), 212);
+    form.move(300, 401);
+    form.closeForm();
+    EXPECT_FALSE(QFile::exists(sheet.dir.file("Tarnholt.Ini")));
+    EXPECT_TRUE(sheet.read("TARNHOLT.INI").startsWith("[Form]\r\nLeft=300\r\nTop=401\r\n"));
+}
+
+TEST(Settings, ExactFileNameWinsOverOtherLetterCase) {
+    ListsSheet sheet(workedExample());
+    sheet.write("tarnholt.ini", "[Form]\r\nLeft=7\r\n");
+    TMainForm& form = sheet.start();
+    EXPECT_EQ(form.left(), 212);
+    form.closeForm();
+    EXPECT_EQ(sheet.read("tarnholt.ini"), "[Form]\r\nLeft=7\r\n");
+}
+
+struct FailingStep {
+    const char* name;
+    std::vector<platform::SaveStep> steps;
+};
+
+class FailedSave : public testing::TestWithParam<FailingStep> {};
+
+TEST_P(FailedSave, KeepsTheFileAndTheWindowOpenUntilALaterCloseSucceeds) {
+    ListsSheet sheet(workedExample());
+    TMainForm& form = sheet.start();
+    sheet.dialogs->queueInput(QStringLiteral("Third"));
+    form.LMDSimpleLabel3Click(form.ButtonSave);
+    for (const auto step : GetParam().steps) platform::failSaveStepOnce(step, ENOSPC);
+    form.closeForm();
+    const QString name = QDir::toNativeSeparators(sheet.dir.path()) + "/Tarnholt.Ini";
+    EXPECT_EQ(sheet.dialogs->errors(), QStringList{"Unable to write to " + name + "."});
+    EXPECT_FALSE(platform::Application::instance().terminated());
+    EXPECT_EQ(sheet.settings(), workedExample());
+    EXPECT_EQ(QDir(sheet.dir.path()).entryList(QDir::Files), (QStringList{"DD.YVT", "Tarnholt.Ini"}));
+    form.closeForm();
+    EXPECT_TRUE(platform::Application::instance().terminated());
+    EXPECT_TRUE(sheet.settings().contains("Count=3\r\nLast=3\r\n"));
+    EXPECT_TRUE(sheet.settings().contains("Name3=Third\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedSave,
+    testing::Values(FailingStep{"write", {platform::SaveStep::Write}}, FailingStep{"sync", {platform::SaveStep::Sync}},
+                    FailingStep{"rename", {platform::SaveStep::Rename}},
+                    FailingStep{"writeInPlace", {platform::SaveStep::CreateTemporary, platform::SaveStep::Write}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A real disk that fills up: the close reports it and keeps the window open;
+// once there is room the next close saves everything.
+TEST(FormClose, FullDiskKeepsTheFileAndTheWindowOpen) {
+    ScopedTmpfs disk(64 * 1024);
+    if (!disk.whyNot().isEmpty()) GTEST_SKIP() << "no small file system to fill: " << disk.whyNot().toStdString();
+    ListsSheet sheet(workedExample(), true, smallCatalogue(), disk.path());
+    TMainForm& form = sheet.start();
+    sheet.dialogs->queueInput(QStringLiteral("Third"));
+    form.LMDSimpleLabel3Click(form.ButtonSave);
+    ASSERT_TRUE(fillFileSystem(disk.path(), 0));
+    form.closeForm();
+    EXPECT_EQ(sheet.dialogs->errors().size(), 1);
+    EXPECT_FALSE(platform::Application::instance().terminated());
+    EXPECT_EQ(sheet.settings(), workedExample());
+    ASSERT_TRUE(QFile::remove(disk.file("filler")));
+    form.closeForm();
+    EXPECT_TRUE(platform::Application::instance().terminated());
+    EXPECT_TRUE(sheet.settings().contains("Name3=Third\r\n"));
+}
+
+// The old program wrote into the file itself, so a start folder that takes no
+// new file still lets the window close with everything saved.
+TEST(FormClose, ReadOnlyStartFolderStillSaves) {
+    RUN_AS_ORDINARY_USER();
+    ListsSheet sheet(workedExample());
+    const QByteArray folder = QFile::encodeName(sheet.dir.path());
+    ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+    TMainForm& form = sheet.start();
+    sheet.dialogs->queueInput(QStringLiteral("Third"));
+    form.LMDSimpleLabel3Click(form.ButtonSave);
+    form.closeForm();
+    chmod(folder.constData(), 0755);
+    EXPECT_TRUE(sheet.dialogs->errors().empty());
+    EXPECT_TRUE(platform::Application::instance().terminated());
+    EXPECT_TRUE(sheet.settings().contains("Count=3\r\nLast=3\r\n"));
+    EXPECT_TRUE(sheet.settings().contains("Name3=Third\r\n"));
 }
