@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -15,6 +14,8 @@
 #include "ini_encoding.h"
 
 namespace platform::ini {
+
+struct NameView;
 
 class Document {
 public:
@@ -24,9 +25,9 @@ public:
     // The value without its surrounding blanks and one pair of matching quotes,
     // single or double, and not cut; nullopt when the section or key is missing.
     std::optional<QString> value(QStringView section, QStringView key) const;
-    // Line breaks in names and values become blanks and lone surrogates U+FFFD;
-    // names lose their surrounding blanks. Writing the value a key already has
-    // leaves its line as it is.
+    // Line breaks in names and values become blanks, and lone surrogates U+FFFD
+    // unless the text is UTF-16; names lose their surrounding blanks. Writing the
+    // value a key already has leaves its line as it is.
     void setValue(QStringView section, QStringView key, QStringView value);
     QByteArray render() const;
 
@@ -47,7 +48,7 @@ private:
         qint32 readTo = -1;
         qint32 from = 0;  // the line now: in text_, or in arena_ once written
         qint32 to = 0;
-        qint32 nameAt = 0;  // in the line's store; for a quoted name, its index in quoted_
+        qint32 nameAt = 0;  // the name as spelt, with its quotes when quoted
         qint32 nameLength = 0;
         qint32 valueAt = 0;  // key lines: the value runs from here to the line's end
         qint32 section = 0;
@@ -64,30 +65,55 @@ private:
         qint32 firstAdded = -1;
         qint32 lastAdded = -1;
     };
-    struct Name;
+
+    // Names' hashes to 1 + the latest entry of that hash. Open addressing over
+    // small slots: a lookup costs one cache line, which QHash's spans do not.
+    class HashIndex {
+    public:
+        qint32 value(quint64 hash) const;  // 0 when none
+        qint32& operator[](quint64 hash);  // 0 for a hash not there yet
+        void prefetch(quint64 hash) const;
+
+    private:
+        struct Slot {
+            quint32 check = 0;
+            qint32 value = 0;
+        };
+        void grow();
+        std::vector<Slot> slots_;
+        size_t used_ = 0;
+    };
+
+    // Key lines wait here while their slots in the index are fetched.
+    struct Pending {
+        Entry entry;
+        quint64 hash;
+    };
+    static constexpr int kBatch = 16;
 
     void parse();
     void parseLine(qsizetype start, qsizetype end, qsizetype next, Coding coding, qint32& current);
-    Name nameOf(const Entry& e) const;
+    void linkBatch();
+    NameView nameOf(const Entry& e, QString& buffer) const;
     QByteArrayView store(const Entry& e) const {
         return e.inArena ? QByteArrayView(arena_) : QByteArrayView(text_);
     }
     QByteArrayView valueBytes(const Entry& e) const;
     QString valueOf(const Entry& e) const;
     bool valueIs(const Entry& e, QStringView value) const;
-    qint32 find(quint64 hash, const Name& name, bool header, qint32 section) const;
+    qint32 find(quint64 hash, const NameView& name, bool header, qint32 section) const;
     // Adds the entry under the hash unless one of the same name is there; gives that one.
     qint32 findOrLink(quint64 hash, qint32 entry);
     qint32 findSection(QStringView name) const;
+    qint32 findKey(qint32 section, const NameView& name) const;
     Entry addedLine(qint32 section, bool header, QStringView name, std::initializer_list<QStringView> parts);
     qint32 addSection(QStringView name);
     void addKey(qint32 section, QStringView key, QStringView value, quint64 hash);
     void rewrite(Entry& e, QStringView value);
     Coding codingFor(Coding lineCoding) const;
-    // Appends a new line's parts in the coding, or UTF-8 where they do not fit;
+    // Appends a line's parts in the coding, or in UTF-8 where they do not fit;
     // gives the coding used and each part's start.
     Coding appendLine(Coding preferred, std::initializer_list<QStringView> parts, qint32* starts);
-    void checkArena() const;
 
     QByteArray text_;
     QByteArray arena_;  // lines written, each once
@@ -99,8 +125,14 @@ private:
     qint32 readEntries_ = 0;
     std::vector<Section> sections_;  // those read in file order, then those added
     qint32 readSections_ = 0;
-    std::vector<QString> quoted_;
-    QHash<quint64, qint32> index_;  // name hash to 1 + the latest entry of that hash
+    HashIndex index_;
+    Pending batch_[kBatch];
+    int batchSize_ = 0;
+    // The program reads and writes keys in the file's order: the entry after the
+    // last one found is tried before any hashing.
+    mutable qint32 lastSection_ = -1;
+    mutable QString lastSectionName_;  // as asked for
+    mutable qint32 lastKey_ = -1;
 };
 
 }  // namespace platform::ini

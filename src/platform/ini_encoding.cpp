@@ -43,23 +43,6 @@ void appendUnits16(QByteArray& out, char16_t u, bool bigEndian) {
     out.append(bigEndian ? high : low).append(bigEndian ? low : high);
 }
 
-void appendCodePoint(QByteArray& out, char32_t c) {
-    if (c < 0x80) {
-        out.append(char(c));
-    } else if (c < 0x800) {
-        out.append(char(0xC0 | (c >> 6))).append(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.append(char(0xE0 | (c >> 12)))
-            .append(char(0x80 | ((c >> 6) & 0x3F)))
-            .append(char(0x80 | (c & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (c >> 18)))
-            .append(char(0x80 | ((c >> 12) & 0x3F)))
-            .append(char(0x80 | ((c >> 6) & 0x3F)))
-            .append(char(0x80 | (c & 0x3F)));
-    }
-}
-
 }  // namespace
 
 TextBytes fromFileBytes(QByteArray bytes) {
@@ -122,19 +105,25 @@ bool isUtf8(const char* begin, const char* end) {
 void appendDecoded(QByteArrayView bytes, Coding coding, QString& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
+    // Never more units than bytes.
+    const qsizetype start = out.size();
+    out.resize(start + bytes.size());
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + start;
+    char16_t* o = begin;
     if (coding == Coding::Windows1252) {
-        for (; p < end; ++p) out.append(QChar(*p >= 0x80 && *p < 0xA0 ? kHigh1252[*p - 0x80] : char16_t(*p)));
+        for (; p < end; ++p) *o++ = *p >= 0x80 && *p < 0xA0 ? kHigh1252[*p - 0x80] : char16_t(*p);
         return;
     }
     while (p < end) {
+        if (*p < 0x80) {
+            *o++ = *p++;
+            continue;
+        }
         const int n = sequenceLength(p, end, false);
         char32_t c;
         switch (n) {
             case 0:
                 c = 0xFFFD;
-                break;
-            case 1:
-                c = p[0];
                 break;
             case 2:
                 c = char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
@@ -148,26 +137,35 @@ void appendDecoded(QByteArrayView bytes, Coding coding, QString& out) {
         }
         p += std::max(n, 1);
         if (c >= 0x10000) {
-            out.append(QChar(QChar::highSurrogate(c))).append(QChar(QChar::lowSurrogate(c)));
+            *o++ = QChar::highSurrogate(c);
+            *o++ = QChar::lowSurrogate(c);
         } else {
-            out.append(QChar(char16_t(c)));
+            *o++ = char16_t(c);
         }
     }
+    out.truncate(start + (o - begin));
 }
 
 QString decoded(QByteArrayView bytes, Coding coding) {
     QString s;
-    s.reserve(bytes.size());
     appendDecoded(bytes, coding, s);
     return s;
 }
 
+// Room for the most bytes the text can take; the caller cuts what is left over.
+char* grow(QByteArray& out, qsizetype bytes) {
+    const qsizetype start = out.size();
+    out.resize(start + bytes);
+    return out.data() + start;
+}
+
 bool appendWindows1252(QStringView text, QByteArray& out) {
     const qsizetype start = out.size();
+    char* o = grow(out, text.size());
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.append(char(c));
+            *o++ = char(c);
             continue;
         }
         const auto* found = std::find(std::begin(kHigh1252), std::end(kHigh1252), c);
@@ -175,7 +173,7 @@ bool appendWindows1252(QStringView text, QByteArray& out) {
             out.truncate(start);
             return false;
         }
-        out.append(char(0x80 + (found - std::begin(kHigh1252))));
+        *o++ = char(0x80 + (found - std::begin(kHigh1252)));
     }
     return true;
 }
@@ -183,16 +181,30 @@ bool appendWindows1252(QStringView text, QByteArray& out) {
 void appendUtf8(QStringView text, QByteArray& out) {
     const char16_t* p = text.utf16();
     const char16_t* end = p + text.size();
+    char* const begin = grow(out, 3 * text.size());
+    char* o = begin;
     while (p < end) {
         const char16_t u = *p++;
+        char32_t c = u;
         if (u < 0x80) {
-            out.append(char(u));
-        } else if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
-            appendCodePoint(out, QChar::surrogateToUcs4(u, *p++));
-        } else {
-            appendCodePoint(out, u);
+            *o++ = char(u);
+            continue;
         }
+        if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p))
+            c = QChar::surrogateToUcs4(u, *p++);
+        if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *o++ = char(0xF0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3F));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *o++ = char(0x80 | (c & 0x3F));
     }
+    out.truncate(out.size() - (3 * text.size() - (o - begin)));
 }
 
 }  // namespace platform::ini

@@ -479,6 +479,7 @@ TEST_F(IniFileTest, WritingWhatWasReadGivesTheSameBytes) {
          "K=0\n; c\n[S]\nA=1\na=2\n[T]\nB=1\n[s]\nA=3\n"},
         {"quoted names", "[\"a]b\"]\n\"k=v\"=1\n\"\"\"q\"=2\n"},
         {"long value", "[S]\nA=" + QByteArray(5000, 'x') + "\n"},
+        {"control characters in values", "[S]\nA = \"v\" " + QByteArray(3, '\0') + "s]\nB=\x01\x0B\x1A\n"},
     };
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
@@ -491,6 +492,60 @@ TEST_F(IniFileTest, WritingWhatWasReadGivesTheSameBytes) {
         for (const auto& item : items) ini.writeString(item.section, item.key, item.value);
         ASSERT_NO_THROW(ini.updateFile());
         EXPECT_TRUE(fileBytes(path) == bytes);
+    }
+}
+
+std::vector<ini::Document::Item> itemsOf(const QByteArray& file) {
+    const ini::TextBytes text = ini::fromFileBytes(file);
+    return ini::Document(text.text, text.form == ini::FileForm::Utf16LE || text.form == ini::FileForm::Utf16BE)
+        .items();
+}
+
+// Found by the round-trip fuzzer: a write reads back as written, every key not
+// written keeps its value, and a second identical pass changes no byte.
+TEST_F(IniFileTest, RoundTripsFoundByFuzzing) {
+    const QString nul(QChar(0));
+    const struct {
+        const char* name;
+        QByteArray file;
+        Write write;
+    } cases[] = {
+        {"a name read as it stands because its quotes do not close, given a value that closes them",
+         "[S]\n\"k=v\"\n", {"S", "\"k", " = \"v\" "}},
+        {"the same with an empty value", "[S]\n\"k=v\"\n", {"S", "\"k", ""}},
+        {"a new name that begins with a quote and holds an equals sign", "[S]\nK=1\n", {"S", "\"k==", "x"}},
+        {"blanks inside the quotes of a name", "[q]\n\" k \"=1\n", {"q", "k", "2"}},
+        {"a Windows-1252 name ending in control characters whose quotes do not close",
+         "[q]\n\"k\xE9" + QByteArray(1, '\0') + " " + QByteArray(1, '\0') + "=1\n",
+         {"q", "\"k\xC3\xA9" + nul + " " + nul, "\xE2\x82\xAC"}},
+        {"a value in a file of both encodings", "[S]\nA=\xE9\nB=\xC3\xA9\n", {"S", "A", "\xC3\xA8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putFile(path, c.file);
+        const auto before = itemsOf(c.file);
+        {
+            IniFile ini(path);
+            ini.writeString(c.write.section, c.write.key, c.write.value);
+            ASSERT_NO_THROW(ini.updateFile());
+        }
+        const QByteArray once = fileBytes(path);
+        IniFile again(path);
+        EXPECT_EQ(again.readString(c.write.section, c.write.key, "<default>"), c.write.value);
+        for (const auto& item : before) {
+            if (ini::Document::sameName(item.section, c.write.section) &&
+                ini::Document::sameName(item.key, c.write.key))
+                continue;
+            EXPECT_EQ(again.readString(item.section, item.key, "<default>"), item.value) << item.key.toStdString();
+        }
+        const bool existed = std::any_of(before.begin(), before.end(), [&](const auto& item) {
+            return ini::Document::sameName(item.section, c.write.section) &&
+                   ini::Document::sameName(item.key, c.write.key);
+        });
+        EXPECT_EQ(itemsOf(once).size(), before.size() + (existed ? 0 : 1));
+        again.writeString(c.write.section, c.write.key, c.write.value);
+        ASSERT_NO_THROW(again.updateFile());
+        EXPECT_TRUE(fileBytes(path) == once);
     }
 }
 
@@ -842,6 +897,11 @@ TEST_F(IniFileTest, ManySectionsAndKeysAreAllRead) {
     EXPECT_EQ(ini.readString("S1", "K", "default"), "1");
     EXPECT_EQ(ini.readString("S100002", "K", "default"), "100002");
     EXPECT_EQ(ini.readString("Keys", "K2000001", "default"), "2000001");
+    // Backwards, so that each is found by its hash; among so many, some hash alike.
+    for (int n = 2000001; n >= 1; --n) {
+        const QString number = QString::number(n);
+        ASSERT_EQ(ini.readString("keys", "k" + number, ""), number);
+    }
     ini.writeString("S100002", "K", "new");
     ini.writeString("Keys", "K2000002", "added");
     ASSERT_NO_THROW(ini.updateFile());
