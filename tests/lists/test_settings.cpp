@@ -296,6 +296,31 @@ TEST(ReadSettings, TooLargeFileIsReportedOnceAndLeftAsItIs) {
     EXPECT_TRUE(sheet.settings().startsWith(workedExample()));
 }
 
+// After a start that never read the settings, the close is the first to meet
+// the file: it says so then, or on the error stream when ended from outside.
+TEST(FormClose, TooLargeFileAfterABrokenStartIsReportedOnce) {
+    for (const bool fromOutside : {false, true}) {
+        SCOPED_TRACE(fromOutside ? "ended from outside" : "closed");
+        ListsSheet sheet(workedExample(), true, QByteArray());
+        ASSERT_TRUE(QFile::link("/proc/self/mem", sheet.dir.file("DD.YVT")));
+        const qint64 size = platform::IniFile::kMaxFileSize + 1;
+        ASSERT_TRUE(QFile::resize(sheet.dir.file("Tarnholt.Ini"), size));
+        TMainForm& form = sheet.start();
+        EXPECT_TRUE(sheet.dialogs->messages().empty());
+        if (fromOutside) {
+            form.SaveBeforeTermination();
+            EXPECT_TRUE(sheet.dialogs->messages().empty());
+        } else {
+            form.closeForm();
+            form.closeForm();
+            EXPECT_EQ(sheet.dialogs->messages().size(), 1);
+            EXPECT_TRUE(platform::Application::instance().terminated());
+        }
+        EXPECT_EQ(sheet.dialogs->errors().size(), 1);  // the catalogue's
+        EXPECT_EQ(QFileInfo(sheet.dir.file("Tarnholt.Ini")).size(), size);
+    }
+}
+
 TEST(Settings, FileNamedInOtherLetterCaseIsReadAndWritten) {
     ListsSheet sheet(QByteArray(), false);
     sheet.write("TARNHOLT.INI", workedExample());
