@@ -1,5 +1,6 @@
 // Writing and reading the settings file of N lists (eight keys each) through
-// IniFile, as a close and a start do; both must grow linearly with N.
+// IniFile, as a close and a start do; all must grow linearly with N. A close
+// rewrites the file that is there: it reads it, writes every key and saves.
 #include "platform/inifile.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,15 @@ void BM_WriteSettings(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+void BM_RewriteSettings(benchmark::State& state) {
+    const Lists lists(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("Tarnholt.Ini"));
+    writeLists(fileName, lists);
+    for (auto _ : state) writeLists(fileName, lists);
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_ReadSettings(benchmark::State& state) {
     const Lists lists(int(state.range(0)));
     QTemporaryDir dir;
@@ -73,6 +83,8 @@ void BM_ReadSettings(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WriteSettings)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_RewriteSettings)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_ReadSettings)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

@@ -1,6 +1,7 @@
 #include "core/catalogue.h"
 
 #include "core/dive_code.h"
+#include "platform/filenames.h"
 #include "platform/textfile.h"
 
 namespace {
@@ -59,17 +60,17 @@ CatalogueEntry Catalogue::parseLine(const QByteArray& line) {
     return entry;
 }
 
-QString catalogueFileName(const QString& startDir) { return startDir + QStringLiteral("/DD.YVT"); }
-
 void loadCatalogue(Catalogue& catalogue, const QString& startDir, const ShowMessage& showMessage) {
     catalogue.clear();
-    if (!platform::fileExists(catalogueFileName(startDir))) {
+    // Files copied from Windows often come with their names in other letter case.
+    const QString name = platform::nameIgnoringCase(startDir, QStringLiteral("DD.YVT"));
+    if (!platform::fileExists(startDir + QLatin1Char('/') + name)) {
         showMessage(QStringLiteral("Could not find the DD List\rPlease make sure you have run the "
                                    "installation\rand that file DD.YVT  exists."));
         return;
     }
     // By the bare name: the start folder is the current directory at the first show.
-    platform::TextFileReader file(QStringLiteral("DD.YVT"));
+    platform::TextFileReader file(name);
     readCatalogue(catalogue, file, showMessage);
     file.close();
 }

@@ -54,9 +54,6 @@ private:
 // Shows the user a message and returns once it has been read.
 using ShowMessage = std::function<void(const QString& text)>;
 
-// Where the catalogue is looked for: DD.YVT in the start folder.
-QString catalogueFileName(const QString& startDir);
-
 // Reads the start folder's DD.YVT into the catalogue as the first show does: the
 // missing-file message through showMessage; I/O errors raised as EInOutError
 // with the entries read so far kept.

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "core/lists_file.h"
+#include "platform/application.h"
+#include "platform/filenames.h"
 #include "platform/inifile.h"
 #include "sheet/main_form.h"
 
@@ -29,11 +31,27 @@ QString MainForm::settingsFileName() const {
     // stays relative, never one in the file system's root.
     if (startDir_.isEmpty()) return QStringLiteral("Tarnholt.Ini");
     return startDir_ + (startDir_.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
-           QStringLiteral("Tarnholt.Ini");
+           platform::nameIgnoringCase(startDir_, QStringLiteral("Tarnholt.Ini"));
+}
+
+// Once per run. Such a file is never written over, so that its text is not lost,
+// and the close goes on without it.
+void MainForm::reportSettingsTooLarge(const QString& fileName) {
+    if (settingsTooLargeReported_) return;
+    settingsTooLargeReported_ = true;
+    const QString text = QStringLiteral("%1 is too large to read.\rIt is left as it is, and the lists "
+                                        "remembered in this run are not kept.")
+                             .arg(fileName);
+    if (endingFromOutside_) {
+        std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+    } else {
+        platform::Application::instance().dialogs().showMessage(text);
+    }
 }
 
 void MainForm::readSettings() {
     platform::IniFile ini(settingsFileName());
+    if (ini.tooLarge()) reportSettingsTooLarge(ini.fileName());
     const QSize desktop = virtualDesktop();
     setLeft(placed(ini.readInteger(kForm, QStringLiteral("Left"), 0), width(), desktop.width()));
     setTop(placed(ini.readInteger(kForm, QStringLiteral("Top"), 0), height(), desktop.height()));
@@ -45,6 +63,10 @@ void MainForm::readSettings() {
 
 void MainForm::writeSettings(QObject*, platform::CloseAction&) {
     platform::IniFile ini(settingsFileName());
+    if (ini.tooLarge()) {
+        reportSettingsTooLarge(ini.fileName());
+        return;
+    }
     const DiveLists* table = &lists_;
     DiveLists merged;
     if (!settingsRead_) {
@@ -61,6 +83,7 @@ void MainForm::writeSettings(QObject*, platform::CloseAction&) {
 
 void MainForm::saveBeforeTermination() {
     if (version_.isEmpty()) return;  // ended before the first show: nothing to keep
+    endingFromOutside_ = true;
     try {
         platform::CloseAction action = platform::CloseAction::Free;
         writeSettings(this, action);

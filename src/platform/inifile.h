@@ -1,13 +1,12 @@
 // A settings file by the old private-profile rules: defaults only for missing
 // keys, values cut at 2047 characters, integers with "$"/"0x" hex, section and
-// key names without regard to case. Parsed once; written back whole and
-// atomically, keeping every key, section, comment and blank line it does not write.
+// key names without regard to case. Read once; written back whole, so that a
+// save either replaces the file or leaves it byte for byte as it was.
 //
-// Where a section or a key occurs twice, the first one counts, for reading and
-// writing alike; the later ones stay in the file unread. A file that cannot be
-// read (a folder, a pipe, no permission, over 64 MB, too many sections or keys)
-// gives the defaults and is never written over. Writes reach the disk only in
-// updateFile(); the class never writes on its own.
+// The syntax lives in ini::Document, the encodings in ini_encoding.h and the
+// safe replacement in file_replace.h. A file that cannot be read (a folder, a
+// pipe, no permission, over kMaxFileSize) gives the defaults and is never
+// written over. Writes reach the disk only in updateFile().
 #pragma once
 
 #include <QString>
@@ -17,6 +16,9 @@ namespace platform {
 
 class IniFile {
 public:
+    // A bigger file is not read; writing is then refused so that its text is not lost.
+    static constexpr qint64 kMaxFileSize = 64ll * 1024 * 1024;
+
     explicit IniFile(const QString& fileName);
     ~IniFile();
     IniFile(const IniFile&) = delete;
@@ -24,8 +26,9 @@ public:
 
     const QString& fileName() const { return fileName_; }
 
-    // The value without its surrounding blanks and one pair of surrounding double
-    // quotes; the default only when the file, the section or the key is missing.
+    // The value without its surrounding blanks and one pair of matching quotes,
+    // single or double; the default only when the file, the section or the key
+    // is missing.
     QString readString(const QString& section, const QString& key, const QString& defaultValue);
     qint32 readInteger(const QString& section, const QString& key, qint32 defaultValue);
 
@@ -34,10 +37,13 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, qint32 value);
 
-    // Writes the whole file at once (UTF-8, CR LF); throws EIniFileException
-    // ("Unable to write to %s") and leaves the file as it was when that fails.
-    // Does nothing when nothing was written.
+    // Writes the whole file in the encoding it was read in where every character
+    // fits, else UTF-8; throws EIniFileException ("Unable to write to %s") and
+    // leaves the file as it was when that fails. Does nothing when nothing was written.
     void updateFile();
+
+    // True when the file is over kMaxFileSize: it is neither read nor written.
+    bool tooLarge();
 
 private:
     struct Impl;

@@ -101,6 +101,8 @@ public:
     // Writes the settings as a close would, when the program is ended from outside;
     // a failure is reported on the standard error stream, since no box can wait now.
     void saveBeforeTermination();
+    // Tells once that the settings file is too large to read; it is never written.
+    void reportSettingsTooLarge(const QString& fileName);
 
 private:
     void buildFromDescription();  // resources/main_form_description.cpp
@@ -111,4 +113,6 @@ private:
     QString version_;
     QString startDir_;
     bool settingsRead_ = false;  // true once the first show has read the settings
+    bool settingsTooLargeReported_ = false;
+    bool endingFromOutside_ = false;  // no box can wait for the user then
 };

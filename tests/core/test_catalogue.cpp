@@ -161,6 +161,35 @@ TEST(Catalogue, MissingFileIsToldOnce) {
     }
 }
 
+// Files copied from Windows often arrive as dd.yvt; the exact name wins when both are there.
+TEST(Catalogue, NameInOtherLetterCaseIsFound) {
+    const struct {
+        const char* name;
+        std::vector<const char*> files;  // each holds one dive, coded after the file
+        bool folderNamedExactly;
+        const char* read;
+    } cases[] = {
+        {"lower case", {"dd.yvt"}, false, "dd.yvt"},
+        {"mixed case", {"Dd.Yvt"}, false, "Dd.Yvt"},
+        {"exact name wins", {"dd.yvt", "DD.YVT", "Dd.yvt"}, false, "DD.YVT"},
+        {"a folder of the exact name is no file", {"dd.yvt"}, true, "dd.yvt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedStartDir dir;
+        if (c.folderNamedExactly) QDir(dir.path()).mkdir(QStringLiteral("DD.YVT"));
+        for (const char* file : c.files)
+            writeFile(dir.file(file), head() + entry(QByteArray(file).left(2) + QByteArray(file).right(3), "1.0",
+                                                     "1.0", "1.0", "1.0", "1.0"));
+        ShownMessages messages;
+        Catalogue catalogue;
+        loadCatalogue(catalogue, dir.path(), messages.show());
+        EXPECT_TRUE(messages.shown.empty());
+        const QByteArray read(c.read);
+        EXPECT_EQ(codes(catalogue), QStringList{QString::fromLatin1(read.left(2) + read.right(3))});
+    }
+}
+
 TEST(Catalogue, LookupTakesTheLastMatchingEntry) {
     Loaded l;
     l.load(head() + entry("101A", "1.4", "1.6", "1.7", "1.5", "1.8") + "\r\n" +

@@ -1,6 +1,10 @@
 #include "test_program.h"
+#include "platform/file_replace.h"
+#include "platform/inifile.h"
+#include "system_support.h"
 
 #include <QDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -234,4 +238,191 @@ TEST(WriteSettings, SettingsFollowTheStartFolderNotTheCurrentDirectory) {
     form.closeForm();
     EXPECT_FALSE(sheet.settings().isEmpty());
     EXPECT_FALSE(QFile::exists(elsewhere.filePath("Tarnholt.Ini")));
+}
+
+TEST(ReadSettings, SingleQuotedValuesReadWithoutTheirQuotes) {
+    TestProgram sheet({.settings = ini("Left='300'\r\nTop=\"40\"\r\n",
+                                       "Count='1'\r\nLast='1'\r\nName1='Finals'\r\nHeight1='001122'\r\n"
+                                       "Dive1-1='5253B'\r\n")});
+    MainForm& form = *sheet.form;
+    EXPECT_TRUE(sheet.dialogs->shown.empty());
+    EXPECT_EQ(form.left(), 300);
+    EXPECT_EQ(form.top(), 40);
+    ASSERT_EQ(sheet.listCount(), 1);
+    EXPECT_EQ(sheet.list(1).mid(0, 8), (QStringList{"Finals", "0", "0", "1", "1", "2", "2", "5253B"}));
+    EXPECT_EQ(form.lists().current(), "1");
+    EXPECT_EQ(sheet.codes().front(), "5253B");
+}
+
+// Only the file's size limits what is read.
+TEST(ReadSettings, ManySectionsStillShowEveryList) {
+    QByteArray text = workedExample();
+    for (int n = 1; n <= 100000; ++n) text += "[Other" + QByteArray::number(n) + "]\r\nK=1\r\n";
+    TestProgram sheet({.settings = text});
+    MainForm& form = *sheet.form;
+    EXPECT_EQ(sheet.listCount(), 2);
+    EXPECT_EQ(form.lists().current(), "2");
+    sheet.dialogs->queueInput(QStringLiteral("Third"));
+    form.rememberList(form.buttonSave);
+    form.closeForm();
+    EXPECT_TRUE(sheet.dialogs->errors().empty());
+    EXPECT_TRUE(platform::Application::instance().terminated());
+    EXPECT_TRUE(sheet.settings().contains("Count=3\r\nLast=3\r\n"));
+    EXPECT_TRUE(sheet.settings().contains("[Other100000]\r\nK=1\r\n"));
+}
+
+namespace {
+
+const qint64 kTooLarge = platform::IniFile::kMaxFileSize + 1;
+
+// Makes the start folder's settings file too large to read (sparse, so cheap).
+void makeSettingsTooLarge(const ScopedStartDir& dir) {
+    ASSERT_TRUE(QFile::resize(dir.file("Tarnholt.Ini"), kTooLarge));
+}
+
+}  // namespace
+
+// A file over the size limit is told once at start, never written over, and
+// does not keep the window from closing.
+TEST(ReadSettings, TooLargeFileIsReportedOnceAndLeftAsItIs) {
+    TestProgram sheet({.settings = workedExample(), .prepare = makeSettingsTooLarge});
+    MainForm& form = *sheet.form;
+    const QString name = sheet.dir.file("Tarnholt.Ini");
+    const QString shown = QDir::toNativeSeparators(sheet.dir.path()) + "/Tarnholt.Ini";
+    EXPECT_EQ(sheet.dialogs->messages(),
+              QStringList{shown + " is too large to read.\rIt is left as it is, and the lists remembered in this "
+                                  "run are not kept."});
+    EXPECT_EQ(sheet.listCount(), 0);
+    sheet.dialogs->queueInput(QStringLiteral("Lost"));
+    form.rememberList(form.buttonSave);
+    form.closeForm();
+    EXPECT_TRUE(sheet.dialogs->errors().empty());
+    EXPECT_EQ(sheet.dialogs->messages().size(), 1);
+    EXPECT_TRUE(platform::Application::instance().terminated());
+    EXPECT_EQ(QFileInfo(name).size(), kTooLarge);
+    EXPECT_TRUE(sheet.settings().startsWith(workedExample()));
+}
+
+// After a start that never read the settings, the close is the first to meet
+// the file: it says so then, or on the error stream when ended from outside.
+TEST(WriteSettings, TooLargeFileAfterABrokenStartIsReportedOnce) {
+    for (const bool fromOutside : {false, true}) {
+        SCOPED_TRACE(fromOutside ? "ended from outside" : "closed");
+        TestProgram sheet(
+            {.settings = workedExample(), .unreadableCatalogue = true, .prepare = makeSettingsTooLarge});
+        MainForm& form = *sheet.form;
+        EXPECT_TRUE(sheet.dialogs->messages().empty());
+        if (fromOutside) {
+            form.saveBeforeTermination();
+            EXPECT_TRUE(sheet.dialogs->messages().empty());
+        } else {
+            form.closeForm();
+            form.closeForm();
+            EXPECT_EQ(sheet.dialogs->messages().size(), 1);
+            EXPECT_TRUE(platform::Application::instance().terminated());
+        }
+        EXPECT_EQ(sheet.dialogs->errors().size(), 1);  // the catalogue's
+        EXPECT_EQ(QFileInfo(sheet.dir.file("Tarnholt.Ini")).size(), kTooLarge);
+    }
+}
+
+namespace {
+
+void writeTo(const ScopedStartDir& dir, const char* name, const QByteArray& bytes) {
+    QFile file(dir.file(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name;
+}
+
+}  // namespace
+
+TEST(Settings, FileNamedInOtherLetterCaseIsReadAndWritten) {
+    TestProgram sheet(
+        {.prepare = [](const ScopedStartDir& dir) { writeTo(dir, "TARNHOLT.INI", workedExample()); }});
+    MainForm& form = *sheet.form;
+    EXPECT_EQ(sheet.listCount(), 2);
+    EXPECT_EQ(form.left(), 212);
+    form.move(300, 401);
+    form.closeForm();
+    EXPECT_FALSE(QFile::exists(sheet.dir.file("Tarnholt.Ini")));
+    EXPECT_TRUE(sheet.readFile("TARNHOLT.INI").startsWith("[Form]\r\nLeft=300\r\nTop=401\r\n"));
+}
+
+TEST(Settings, ExactFileNameWinsOverOtherLetterCase) {
+    TestProgram sheet({.settings = workedExample(), .prepare = [](const ScopedStartDir& dir) {
+                           writeTo(dir, "tarnholt.ini", "[Form]\r\nLeft=7\r\n");
+                       }});
+    MainForm& form = *sheet.form;
+    EXPECT_EQ(form.left(), 212);
+    form.closeForm();
+    EXPECT_EQ(sheet.readFile("tarnholt.ini"), "[Form]\r\nLeft=7\r\n");
+}
+
+struct FailingStep {
+    const char* name;
+    std::vector<platform::SaveStep> steps;
+};
+
+class FailedSave : public testing::TestWithParam<FailingStep> {};
+
+TEST_P(FailedSave, KeepsTheFileAndTheWindowOpenUntilALaterCloseSucceeds) {
+    TestProgram sheet({.settings = workedExample()});
+    MainForm& form = *sheet.form;
+    sheet.dialogs->queueInput(QStringLiteral("Third"));
+    form.rememberList(form.buttonSave);
+    for (const auto step : GetParam().steps) platform::failSaveStepOnce(step, ENOSPC);
+    form.closeForm();
+    const QString name = QDir::toNativeSeparators(sheet.dir.path()) + "/Tarnholt.Ini";
+    EXPECT_EQ(sheet.dialogs->errors(), QStringList{"Unable to write to " + name + "."});
+    EXPECT_FALSE(platform::Application::instance().terminated());
+    EXPECT_EQ(sheet.settings(), workedExample());
+    EXPECT_EQ(QDir(sheet.dir.path()).entryList(QDir::Files), (QStringList{"DD.YVT", "Tarnholt.Ini"}));
+    form.closeForm();
+    EXPECT_TRUE(platform::Application::instance().terminated());
+    EXPECT_TRUE(sheet.settings().contains("Count=3\r\nLast=3\r\n"));
+    EXPECT_TRUE(sheet.settings().contains("Name3=Third\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedSave,
+    testing::Values(FailingStep{"write", {platform::SaveStep::Write}}, FailingStep{"sync", {platform::SaveStep::Sync}},
+                    FailingStep{"rename", {platform::SaveStep::Rename}},
+                    FailingStep{"writeInPlace", {platform::SaveStep::CreateTemporary, platform::SaveStep::Write}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A real disk that fills up: the close reports it and keeps the window open;
+// once there is room the next close saves everything.
+TEST(WriteSettings, FullDiskKeepsTheFileAndTheWindowOpen) {
+    ScopedTmpfs disk(64 * 1024);
+    if (!disk.whyNot().isEmpty()) GTEST_SKIP() << "no small file system to fill: " << disk.whyNot().toStdString();
+    TestProgram sheet({.settings = workedExample(), .parentFolder = disk.path()});
+    MainForm& form = *sheet.form;
+    sheet.dialogs->queueInput(QStringLiteral("Third"));
+    form.rememberList(form.buttonSave);
+    ASSERT_TRUE(fillFileSystem(disk.path(), 0));
+    form.closeForm();
+    EXPECT_EQ(sheet.dialogs->errors().size(), 1);
+    EXPECT_FALSE(platform::Application::instance().terminated());
+    EXPECT_EQ(sheet.settings(), workedExample());
+    ASSERT_TRUE(QFile::remove(disk.file("filler")));
+    form.closeForm();
+    EXPECT_TRUE(platform::Application::instance().terminated());
+    EXPECT_TRUE(sheet.settings().contains("Name3=Third\r\n"));
+}
+
+// The old program wrote into the file itself, so a start folder that takes no
+// new file still lets the window close with everything saved.
+TEST(WriteSettings, ReadOnlyStartFolderStillSaves) {
+    RUN_AS_ORDINARY_USER();
+    TestProgram sheet({.settings = workedExample(), .prepare = [](const ScopedStartDir& dir) {
+                           ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+                       }});
+    MainForm& form = *sheet.form;
+    sheet.dialogs->queueInput(QStringLiteral("Third"));
+    form.rememberList(form.buttonSave);
+    form.closeForm();
+    chmod(QFile::encodeName(sheet.dir.path()).constData(), 0755);
+    EXPECT_TRUE(sheet.dialogs->errors().empty());
+    EXPECT_TRUE(platform::Application::instance().terminated());
+    EXPECT_TRUE(sheet.settings().contains("Count=3\r\nLast=3\r\n"));
+    EXPECT_TRUE(sheet.settings().contains("Name3=Third\r\n"));
 }

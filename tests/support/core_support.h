@@ -22,7 +22,12 @@ public:
 // A fresh temporary folder made the current directory for the lifetime of the object.
 class ScopedStartDir {
 public:
-    ScopedStartDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    // In the given folder, or else in the system's temporary folder.
+    explicit ScopedStartDir(const QString& parent = QString())
+        : dir_(parent.isEmpty() ? QTemporaryDir() : QTemporaryDir(parent + QStringLiteral("/start-XXXXXX"))),
+          previous_(QDir::currentPath()) {
+        QDir::setCurrent(dir_.path());
+    }
     ~ScopedStartDir() { QDir::setCurrent(previous_); }
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.filePath(name); }

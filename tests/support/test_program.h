@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -121,11 +122,15 @@ struct StartFolder {
     // DD.YVT is there but cannot be read (a link to a process's own memory, which
     // fails to read at offset 0 whoever runs the test): the first show stops early.
     bool unreadableCatalogue = false;
+    // The folder the start folder is made in; the system's temporary folder when empty.
+    QString parentFolder;
+    // Runs on the start folder after the files above are written, before the program starts.
+    std::function<void(const ScopedStartDir& dir)> prepare;
 };
 
 class TestProgram {
 public:
-    explicit TestProgram(const StartFolder& folder = {}) {
+    explicit TestProgram(const StartFolder& folder = {}) : dir(folder.parentFolder) {
         if (folder.unreadableCatalogue) {
             if (!QFile::link(QStringLiteral("/proc/self/mem"), dir.file(QStringLiteral("DD.YVT"))))
                 ADD_FAILURE() << "cannot link DD.YVT";
@@ -133,6 +138,7 @@ public:
             writeFile(QStringLiteral("DD.YVT"), *folder.catalogue);
         }
         if (folder.settings) writeFile(QStringLiteral("Tarnholt.Ini"), *folder.settings);
+        if (folder.prepare) folder.prepare(dir);
         form = std::make_unique<MainForm>();
         platform::Application::instance().setMainForm(form.get());
         listsDialog = std::make_unique<ListsDialog>();
