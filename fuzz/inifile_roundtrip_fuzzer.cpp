@@ -1,7 +1,8 @@
 // Reads a file, writes a few keys, reads the result back: a save may change
 // only what it was asked to, what it writes must read back equal, a save of
 // what was read gives the same bytes, and a second identical save changes
-// nothing. Built and run by scripts/fuzz (libFuzzer); not part of the tests.
+// nothing. A section read or written in one pass must give exactly what key by
+// key gives. Built and run by scripts/fuzz (libFuzzer); not part of the tests.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "platform/ini_document.h"
 #include "platform/ini_encoding.h"
+#include "platform/ini_syntax.h"
 
 using platform::ini::Document;
 
@@ -103,6 +105,90 @@ struct Write {
     QString value;
 };
 
+QString foldedName(const QString& name) { return platform::ini::NameView::ofText(name).folded(); }
+
+// Each name once, with its last value, in the order first written.
+std::vector<Write> lastOfEach(const std::vector<Write>& writes) {
+    std::vector<Write> last;
+    for (const auto& w : writes) {
+        auto same = std::find_if(last.begin(), last.end(), [&](const Write& l) {
+            return Document::sameName(l.section, w.section) && Document::sameName(l.key, w.key);
+        });
+        if (same == last.end()) {
+            last.push_back(w);
+        } else {
+            same->value = w.value;
+        }
+    }
+    return last;
+}
+
+class Writes : public platform::ini::KeyWrites {
+public:
+    explicit Writes(const std::vector<Write>& writes) : writes_(writes) {}
+    qsizetype size() const override { return qsizetype(writes_.size()); }
+    void key(qsizetype i, QString& out) const override { out = writes_[size_t(i)].key; }
+    QStringView value(qsizetype i, QString&) const override { return writes_[size_t(i)].value; }
+    qsizetype indexOf(QStringView folded) const override {
+        for (size_t i = 0; i < writes_.size(); ++i)
+            if (foldedName(writes_[i].key) == folded) return qsizetype(i);
+        return -1;
+    }
+
+private:
+    const std::vector<Write>& writes_;
+};
+
+// The keys of a section as a pass over it shows them, the first of each name kept.
+std::vector<std::pair<QString, QString>> visited(const Document& doc, const QString& section) {
+    std::vector<std::pair<QString, QString>> out;
+    doc.forEachKey(section, [&](QStringView name, QStringView value) {
+        for (const auto& seen : out)
+            if (seen.first == name) return;
+        out.emplace_back(name.toString(), value.toString());
+    });
+    return out;
+}
+
+void expectVisitedAsItems(const Document& doc, const QString& section) {
+    std::vector<std::pair<QString, QString>> expected;
+    for (const auto& item : doc.items())
+        if (Document::sameName(item.section, section))
+            expected.emplace_back(foldedName(item.key), item.value);
+    const auto got = visited(doc, section);
+    expect(got == expected, "a pass over a section shows other keys", section);
+}
+
+// One section written in one pass against the same keys written one by one,
+// with writes to other sections before and after.
+void expectOnePassAsKeyByKey(const QByteArray& text, bool utf16, const std::vector<Write>& before,
+                             const QString& section, const std::vector<Write>& keys,
+                             const std::vector<Write>& after) {
+    Document byKey(text, utf16);
+    Document onePass(text, utf16);
+    for (const auto& w : before) {
+        byKey.setValue(w.section, w.key, w.value);
+        onePass.setValue(w.section, w.key, w.value);
+    }
+    for (const auto& w : keys) byKey.setValue(section, w.key, w.value);
+    onePass.setValues(section, Writes(keys));
+    g_saved = byKey.render();
+    g_again = onePass.render();
+    expect(g_again == g_saved, "a section written in one pass differs", section);
+    for (const auto& w : after) {
+        try {
+            onePass.setValue(w.section, w.key, w.value);
+        } catch (const std::logic_error&) {
+            continue;  // the keys of a section added in one pass
+        }
+        byKey.setValue(w.section, w.key, w.value);
+    }
+    g_saved = byKey.render();
+    g_again = onePass.render();
+    expect(g_again == g_saved, "writes after a one-pass section differ", section);
+    expectSameItems(byKey.items(), onePass.items(), "a section written in one pass reads back otherwise");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -160,20 +246,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // A later close writes each key once, with its last value.
-    std::vector<Write> last;
-    for (const auto& w : writes) {
-        auto same = std::find_if(last.begin(), last.end(), [&](const Write& l) {
-            return Document::sameName(l.section, w.section) && Document::sameName(l.key, w.key);
-        });
-        if (same == last.end()) {
-            last.push_back(w);
-        } else {
-            same->value = w.value;
-        }
-    }
+    const std::vector<Write> last = lastOfEach(writes);
     Document twice(saved, utf16);
     for (const auto& w : last) twice.setValue(w.section, w.key, w.value);
     g_again = twice.render();
     expect(g_again == saved, "a second identical save changes the text");
+
+    // The same writes with those of one section in one pass; the section's keys
+    // shown by a pass over it, before and after.
+    const QString section = writes.front().section;
+    std::vector<Write> before;
+    std::vector<Write> inSection;
+    for (const auto& w : last) {
+        if (Document::sameName(w.section, section)) {
+            inSection.push_back(w);
+        } else {
+            before.push_back(w);
+        }
+    }
+    g_saved.clear();
+    g_again.clear();
+    expectVisitedAsItems(Document(layout.text, utf16), section);
+    for (const auto& item : read) expectVisitedAsItems(Document(layout.text, utf16), item.section);
+    expectVisitedAsItems(doc, section);
+    expectOnePassAsKeyByKey(layout.text, utf16, before, section, inSection, writes);
+    std::vector<Write> keysOfFile;
+    for (const auto& item : read) {
+        if (Document::sameName(item.section, read.front().section))
+            keysOfFile.push_back({item.section, item.key, keysOfFile.size() % 2 ? item.key : item.value});
+    }
+    if (!read.empty())
+        expectOnePassAsKeyByKey(layout.text, utf16, {}, read.front().section, lastOfEach(keysOfFile), writes);
     return 0;
 }
