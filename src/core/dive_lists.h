@@ -5,6 +5,7 @@
 // The settings file's keys are lists_file's; showing the lists is the dialog's.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <vector>
@@ -27,11 +28,15 @@ public:
     // loads back as no choice.
     static QChar digitFor(int heightIndex);
 
-    int count() const { return static_cast<int>(lists_.size()); }
+    int count() const { return static_cast<int>(starts_.size()); }
     // Adds a list after the last; height digits after the sixth are dropped.
     void append(const List& list);
+    void append(QStringView name, QStringView heightDigits, const std::array<QStringView, kDives>& codes);
+    // Room for this many more lists of about this many characters in all, so
+    // that a long run of appends does not copy.
+    void reserve(int lists, qsizetype characters);
     // Removes every list; the current list's text stays.
-    void clear() { lists_.clear(); }
+    void clear();
 
     // The texts of the list with this number. There is no list 0, and a list above
     // the last one reads as empty texts, as nothing is stored there; a negative
@@ -43,6 +48,9 @@ public:
     // The dive's height digit converted to a whole number; a digit that is no
     // number, or none, raises EConvertError ("'a' is not a valid integer value").
     qint32 height(int number, int dive) const;
+    // A text of a list without a string of its own: 0 its height digits, 1 its
+    // name, 1 + k the code of dive k; a view of buffer. Number from 1 to count().
+    QStringView text(int number, int index, QString& buffer) const;
 
     // The current list's number as text: "0" for none, empty until first set.
     const QString& current() const { return current_; }
@@ -57,18 +65,16 @@ public:
     static DiveLists afterBrokenStart(const DiveLists& stored, const DiveLists& thisRun);
 
 private:
-    // One list in little room, as a hundred thousand of them must fit: its seven
-    // texts in one string and its digits as characters.
-    struct Stored {
-        QString texts;                        // the name, then the codes of dives 1 to 6
-        std::array<qint32, 1 + kDives> ends;  // where each of them ends in texts
-        std::array<char16_t, kDives> digits;
-        quint8 digitCount;
-    };
+    // A hundred thousand lists must fit in little room: a list's eight texts (its
+    // height digits, its name, its six codes) lie one after another in texts_,
+    // each as its length and kind, then its characters, one byte each where all
+    // are Latin-1 and two where not.
+    const char* find(int number) const;
+    static const char* skip(const char* text);
+    static QString decode(const char* text);
+    void appendText(QStringView text);
 
-    const Stored* find(int number) const;
-    static QString text(const Stored& list, int index);  // 0: the name, k: the code of dive k
-
-    std::vector<Stored> lists_;
+    QByteArray texts_;
+    std::vector<qsizetype> starts_;  // where each list's texts begin
     QString current_;
 };

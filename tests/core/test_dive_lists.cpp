@@ -82,6 +82,48 @@ TEST(DiveLists, TextsKeptWhole) {
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(lists.code(2, k), "") << k;
 }
 
+// Texts are kept compactly, one byte a character where they can be: every
+// character comes back, whatever its code and however long the text.
+TEST(DiveLists, TextsOfAnyCharactersKeptWhole) {
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"empty", QString()},
+        {"Latin-1", QStringLiteral("Caf\u00e9 \u00ff")},
+        {"beyond Latin-1", QStringLiteral("\u03a9 10m \u20ac")},
+        {"a pair of surrogates", QStringLiteral("\U0001F600")},
+        {"a lone surrogate", QString(QChar(0xDC00)) + QStringLiteral("x")},
+        {"a control character", QStringLiteral("a\tb")},
+        {"long", QString(70000, u'n')},
+        {"long beyond Latin-1", QString(300, QChar(0x4e2d))},
+    };
+    DiveLists lists;
+    for (const auto& c : cases) {
+        lists.append(makeList(c.text, c.text.left(6), {}));
+        DiveLists::List list = makeList(QStringLiteral("codes"), QStringLiteral("0"));
+        for (auto& code : list.codes) code = c.text;
+        lists.append(list);
+    }
+    const DiveLists merged = DiveLists::afterBrokenStart(lists, lists);
+    const DiveLists& first = lists;
+    for (const DiveLists* table : {&first, &merged}) {
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            for (const int n : {2 * i + 1, 2 * i + 1 + (table == &merged ? lists.count() : 0)}) {
+                EXPECT_EQ(table->name(n), cases[i].text);
+                EXPECT_EQ(table->heightDigits(n), cases[i].text.left(6));
+                QString buffer;
+                EXPECT_EQ(table->text(n, 1, buffer), cases[i].text);
+                for (int k = 1; k <= DiveLists::kDives; ++k) {
+                    EXPECT_EQ(table->code(n + 1, k), cases[i].text);
+                    EXPECT_EQ(table->text(n + 1, 1 + k, buffer), cases[i].text);
+                }
+            }
+        }
+    }
+}
+
 TEST(DiveLists, ListNumbersOutsideTheTable) {
     DiveLists lists;
     lists.append(makeList(QStringLiteral("One"), QStringLiteral("333333"), {"5253B"}));
@@ -226,4 +268,140 @@ TEST_F(ListsFile, WritesCountLastAndEightKeysAList) {
               "Dive1-4=\r\nDive1-5=\r\nDive1-6=\r\n"
               "Name2=Short\r\nHeight2=01\r\nDive2-1=\r\nDive2-2=\r\nDive2-3=\r\nDive2-4=\r\nDive2-5=\r\n"
               "Dive2-6=\r\n");
+}
+
+namespace {
+
+// The lists' keys read and written one by one: what reading and writing the
+// section in one pass must give, on any file.
+DiveLists readKeyByKey(platform::IniFile& ini) {
+    const QString section = QStringLiteral("DiveLists");
+    DiveLists lists;
+    const qint32 count = qMin(ini.readInteger(section, QStringLiteral("Count"), 0), kMaxStoredLists);
+    for (int n = 1; n <= count; ++n) {
+        DiveLists::List list;
+        list.name = ini.readString(section, QStringLiteral("Name%1").arg(n), QStringLiteral("???"));
+        list.heightDigits = ini.readString(section, QStringLiteral("Height%1").arg(n), QStringLiteral("0"));
+        for (int k = 1; k <= DiveLists::kDives; ++k)
+            list.codes[k - 1] = ini.readString(section, QStringLiteral("Dive%1-%2").arg(n).arg(k), QString());
+        lists.append(list);
+    }
+    lists.setCurrent(ini.readString(section, QStringLiteral("Last"), QStringLiteral("0")));
+    return lists;
+}
+
+void writeKeyByKey(platform::IniFile& ini, const DiveLists& lists) {
+    const QString section = QStringLiteral("DiveLists");
+    ini.writeInteger(section, QStringLiteral("Count"), lists.count());
+    ini.writeString(section, QStringLiteral("Last"), lists.current());
+    for (int n = 1; n <= lists.count(); ++n) {
+        ini.writeString(section, QStringLiteral("Name%1").arg(n), lists.name(n));
+        ini.writeString(section, QStringLiteral("Height%1").arg(n), lists.heightDigits(n));
+        for (int k = 1; k <= DiveLists::kDives; ++k)
+            ini.writeString(section, QStringLiteral("Dive%1-%2").arg(n).arg(k), lists.code(n, k));
+    }
+}
+
+void expectSameLists(const DiveLists& got, const DiveLists& expected) {
+    ASSERT_EQ(got.count(), expected.count());
+    EXPECT_EQ(got.current(), expected.current());
+    for (int n = 1; n <= expected.count(); ++n) {
+        const DiveLists::List a = got.list(n);
+        const DiveLists::List b = expected.list(n);
+        ASSERT_TRUE(a.name == b.name && a.heightDigits == b.heightDigits && a.codes == b.codes)
+            << "list " << n << ": " << a.name.toStdString() << " against " << b.name.toStdString();
+    }
+}
+
+QByteArray utf16File(const QString& text) {
+    QByteArray out("\xFF\xFE");
+    for (const QChar c : text) out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return out;
+}
+
+}  // namespace
+
+// Files that a user, an old version or another program may have left: the one
+// pass over the section reads the table and writes it back as key by key does.
+TEST_F(ListsFile, OnePassReadsAndWritesAsKeyByKey) {
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"other letter case, keys in any order",
+         "[divelists]\r\nNAME2=b\r\nheight1=01\r\nCOUNT=2\r\nname1=a\r\nDIVE2-6=x\r\nlast=2\r\n"},
+        {"the first of a name counts",
+         "[DiveLists]\r\nCount=2\r\nName1=a\r\nname1=b\r\nCount=5\r\nLast=1\r\nLast=2\r\nDive2-1=c\r\nDIVE2-"
+         "1=d\r\n"},
+        {"keys that name no list",
+         "[DiveLists]\r\nCount=1\r\nName01=x\r\nName0=x\r\nName1x=x\r\nDive1-7=x\r\nDive1-0=x\r\nDive1-01="
+         "x\r\n"
+         "Dive01-1=x\r\nDive1--1=x\r\nDive1-=x\r\nHeight=x\r\nName=x\r\nDive1=x\r\nName 1=x\r\nName-1=x\r\n"},
+        {"count in hexadecimal", "[DiveLists]\r\nCount=0x2\r\nName2=b\r\n"},
+        {"count with blanks and a sign", "[DiveLists]\r\nCount= +2 \r\nName1=a\r\n"},
+        {"count out of range", "[DiveLists]\r\nCount=99999999999\r\nName1=a\r\n"},
+        {"count that is no number", "[DiveLists]\r\nCount=2a\r\nName1=a\r\n"},
+        {"count after the lists, lists beyond it",
+         "[DiveLists]\r\nName1=a\r\nName2=b\r\nName3=c\r\nCount=2\r\nLast=3\r\n"},
+        {"long s and Kelvin sign in names",
+         "[DiveLists]\r\nCount=1\r\nLa\xC5\xBFt=1\r\nName1=\xE2\x84\xAA\r\n"},
+        {"quoted names and values",
+         "[DiveLists]\r\nCount=1\r\n\"Name1\"='x'\r\n Dive1-1 = \" 5253B \" \r\n\"Dive1-2\"=\"\r\n"},
+        {"values over 2047 characters", "[DiveLists]\r\nCount=1\r\nName1=" + QByteArray(3000, 'n') + "\r\n"},
+        {"Windows-1252 and UTF-8 lines", "[DiveLists]\r\nCount=2\r\nName1=Caf\xE9\r\nName2=Caf\xC3\xA9\r\n"},
+        {"UTF-16", utf16File(QStringLiteral("[DiveLists]\r\nCount=1\r\nName1=Caf\u00e9 \U0001F600\r\n") +
+                             QChar(0xD800) + "=x\r\nDive1-1=" + QChar(0xDC00) + "\r\n")},
+        {"keys before the section and in a repeated one",
+         "Name1=before\r\n[DiveLists]\r\nCount=2\r\n[Form]\r\nName2=form\r\n[divelists]\r\nName1=again\r\n"},
+        {"height digits long, short and no digits",
+         "[DiveLists]\r\nCount=3\r\nHeight1=0000334\r\nHeight2=4\r\nHeight3=ab\xC3\xA9\r\n"},
+        {"no such section", "[Form]\r\nLeft=1\r\n"},
+        {"an empty file", ""},
+        {"the section last, without a line end", "[Form]\r\nLeft=1\r\n[DiveLists]\r\nCount=1\r\nName1=a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.file);
+        platform::IniFile ini(fileName());
+        const DiveLists read = readDiveLists(ini);
+        const DiveLists expected = readKeyByKey(ini);
+        expectSameLists(read, expected);
+
+        DiveLists changed;
+        for (int n = 2; n <= read.count(); ++n) changed.append(read.list(n));
+        changed.append(
+            makeList(QStringLiteral("New \u00e9 \u20ac \u4e2d"), QStringLiteral("334"), {"5253C", " x "}));
+        changed.setCurrent(QStringLiteral("1"));
+        for (const DiveLists* table : {&read, static_cast<const DiveLists*>(&changed)}) {
+            write(c.file);
+            {
+                platform::IniFile byKey(fileName());
+                byKey.writeInteger(QStringLiteral("Form"), QStringLiteral("Left"), 7);
+                writeKeyByKey(byKey, *table);
+                byKey.updateFile();
+            }
+            const QByteArray keyByKey = this->read();
+            write(c.file);
+            {
+                platform::IniFile onePass(fileName());
+                onePass.writeInteger(QStringLiteral("Form"), QStringLiteral("Left"), 7);
+                writeDiveLists(onePass, *table);
+                onePass.updateFile();
+            }
+            EXPECT_TRUE(this->read() == keyByKey) << (table == &read ? "as read" : "changed");
+        }
+    }
+}
+
+TEST_F(ListsFile, NoMoreListsThanAFileCanGive) {
+    QByteArray file = "[DiveLists]\r\nName100001=beyond\r\nCount=100001\r\n";
+    for (int n = 99999; n <= 100001; ++n)
+        file += "Name" + QByteArray::number(n) + "=" + QByteArray::number(n) + "\r\n";
+    write(file);
+    platform::IniFile ini(fileName());
+    const DiveLists lists = readDiveLists(ini);
+    ASSERT_EQ(lists.count(), kMaxStoredLists);
+    EXPECT_EQ(lists.name(1), "???");
+    EXPECT_EQ(lists.name(99999), "99999");
+    EXPECT_EQ(lists.name(100000), "100000");
 }
