@@ -9,8 +9,6 @@ using platform::numbers::strToInt;
 
 namespace {
 
-constexpr int kNameText = 1;
-
 // A text's header: its length times two, plus one for two bytes a character, in
 // seven bits a byte, lowest first, the top bit set on all bytes but the last.
 const char* readHeader(const char* p, qsizetype& length, bool& wide) {
@@ -31,22 +29,24 @@ QChar DiveLists::digitFor(int heightIndex) {
     return heightIndex >= 0 && heightIndex <= 4 ? QChar(u'0' + heightIndex) : QChar(u'9');
 }
 
-void DiveLists::appendText(QStringView text) {
+void DiveLists::appendText(QByteArray& to, QStringView text) {
     bool wide = false;
     for (const QChar c : text) wide |= c.unicode() > 0xFF;
+    const qsizetype start = to.size();
+    to.resize(start + 10 + text.size() * (wide ? 2 : 1));
+    char* out = to.data() + start;
     for (quint64 value = quint64(text.size()) << 1 | quint64(wide);; value >>= 7) {
         const bool more = value >= 0x80;
-        texts_.append(char((value & 0x7F) | (more ? 0x80 : 0)));
+        *out++ = char((value & 0x7F) | (more ? 0x80 : 0));
         if (!more) break;
     }
-    const qsizetype at = texts_.size();
-    texts_.resize(at + text.size() * (wide ? 2 : 1));
-    char* out = texts_.data() + at;
     if (wide) {
         std::memcpy(out, text.utf16(), size_t(text.size()) * 2);
+        out += text.size() * 2;
     } else {
         for (const QChar c : text) *out++ = char(c.unicode());
     }
+    to.truncate(out - to.constData());
 }
 
 const char* DiveLists::skip(const char* text) {
@@ -67,27 +67,66 @@ QString DiveLists::decode(const char* text) {
 }
 
 void DiveLists::append(const List& list) {
-    std::array<QStringView, kDives> codes;
-    for (int k = 0; k < kDives; ++k) codes[k] = list.codes[k];
-    append(list.name, list.heightDigits, codes);
+    Texts texts = {list.name, list.heightDigits};
+    for (int k = 1; k <= kDives; ++k) texts[size_t(1 + k)] = list.codes[size_t(k - 1)];
+    append(texts);
 }
 
-void DiveLists::append(QStringView name, QStringView heightDigits,
-                       const std::array<QStringView, kDives>& codes) {
+void DiveLists::append(const Texts& texts) {
     starts_.push_back(texts_.size());
-    appendText(heightDigits.first(qMin<qsizetype>(heightDigits.size(), kDives)));
-    appendText(name);
-    for (const QStringView code : codes) appendText(code);
-}
-
-void DiveLists::reserve(int lists, qsizetype characters) {
-    starts_.reserve(starts_.size() + size_t(lists));
-    texts_.reserve(texts_.size() + characters + qsizetype(lists) * (2 + kDives));
+    appendText(texts_, texts[0]);
+    appendText(texts_, texts[1].first(qMin<qsizetype>(texts[1].size(), kDives)));
+    for (int i = 2; i < kTexts; ++i) appendText(texts_, texts[size_t(i)]);
 }
 
 void DiveLists::clear() {
     starts_ = {};
     texts_ = QByteArray();
+}
+
+void DiveLists::Builder::set(int number, int index, QStringView text) {
+    if (size_t(number) > at_.size()) at_.resize(size_t(number));
+    qint32& at = at_[size_t(number - 1)][size_t(index)];
+    if (at != 0) return;
+    at = qint32(texts_.size()) + 1;
+    appendText(texts_, index == 1 ? text.first(qMin<qsizetype>(text.size(), kDives)) : text);
+}
+
+// Texts given list by list in index order, as a file the program wrote holds
+// them, are already where the table keeps them.
+DiveLists DiveLists::Builder::finish(int count, const Texts& missing) && {
+    DiveLists lists;
+    lists.starts_.reserve(size_t(qMax(count, 0)));
+    const char* d = texts_.constData();
+    bool inPlace = true;
+    for (int n = 1; inPlace && n <= count; ++n) {
+        if (size_t(n) > at_.size()) {
+            inPlace = false;
+            break;
+        }
+        const auto& at = at_[size_t(n - 1)];
+        for (int i = 0; inPlace && i < kTexts; ++i)
+            inPlace =
+                at[size_t(i)] != 0 && (i == 0 || at[size_t(i)] - 1 == skip(d + at[size_t(i - 1)] - 1) - d);
+    }
+    if (inPlace) {
+        for (int n = 1; n <= count; ++n) lists.starts_.push_back(at_[size_t(n - 1)][0] - 1);
+        lists.texts_ = std::move(texts_);
+        lists.texts_.squeeze();
+        return lists;
+    }
+    for (int n = 1; n <= count; ++n) {
+        lists.starts_.push_back(lists.texts_.size());
+        for (int i = 0; i < kTexts; ++i) {
+            const qint32 at = size_t(n) <= at_.size() ? at_[size_t(n - 1)][size_t(i)] : 0;
+            if (at == 0) {
+                appendText(lists.texts_, missing[size_t(i)]);
+            } else {
+                lists.texts_.append(d + at - 1, skip(d + at - 1) - (d + at - 1));
+            }
+        }
+    }
+    return lists;
 }
 
 const char* DiveLists::find(int number) const {
@@ -111,6 +150,36 @@ QStringView DiveLists::text(int number, int index, QString& buffer) const {
     return buffer;
 }
 
+void DiveLists::texts(int number, Texts& out, QString& buffer) const {
+    const char* p = texts_.constData() + starts_[size_t(number - 1)];
+    std::array<qsizetype, 2 + kDives> at;
+    qsizetype characters = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        qsizetype length = 0;
+        bool wide = false;
+        readHeader(p, length, wide);
+        at[i] = characters;
+        characters += length;
+        p = skip(p);
+    }
+    if (buffer.size() < characters) buffer.resize(characters);
+    char16_t* chars = reinterpret_cast<char16_t*>(buffer.data());
+    p = texts_.constData() + starts_[size_t(number - 1)];
+    for (size_t i = 0; i < out.size(); ++i) {
+        qsizetype length = 0;
+        bool wide = false;
+        p = readHeader(p, length, wide);
+        char16_t* o = chars + at[i];
+        if (wide) {
+            std::memcpy(o, p, size_t(length) * 2);
+            p += length * 2;
+        } else {
+            for (qsizetype k = 0; k < length; ++k) o[k] = static_cast<unsigned char>(*p++);
+        }
+        out[i] = QStringView(o, length);
+    }
+}
+
 DiveLists::List DiveLists::list(int number) const {
     List out;
     out.name = name(number);
@@ -121,18 +190,18 @@ DiveLists::List DiveLists::list(int number) const {
 
 QString DiveLists::name(int number) const {
     const char* list = find(number);
-    return list ? decode(skip(list)) : QString();
+    return list ? decode(list) : QString();
 }
 
 QString DiveLists::heightDigits(int number) const {
     const char* list = find(number);
-    return list ? decode(list) : QString();
+    return list ? decode(skip(list)) : QString();
 }
 
 QString DiveLists::code(int number, int dive) const {
     const char* list = find(number);
     if (!list) return QString();
-    for (int i = 0; i < kNameText + dive; ++i) list = skip(list);
+    for (int i = 0; i < 1 + dive; ++i) list = skip(list);
     return decode(list);
 }
 

@@ -28,15 +28,29 @@ public:
     // loads back as no choice.
     static QChar digitFor(int heightIndex);
 
+    // A list's texts by index: 0 its name, 1 its height digits, 1 + k the code of dive k.
+    static constexpr int kTexts = 2 + kDives;
+    using Texts = std::array<QStringView, kTexts>;
+
     int count() const { return static_cast<int>(starts_.size()); }
     // Adds a list after the last; height digits after the sixth are dropped.
     void append(const List& list);
-    void append(QStringView name, QStringView heightDigits, const std::array<QStringView, kDives>& codes);
-    // Room for this many more lists of about this many characters in all, so
-    // that a long run of appends does not copy.
-    void reserve(int lists, qsizetype characters);
+    void append(const Texts& texts);
     // Removes every list; the current list's text stays.
     void clear();
+
+    // Makes a table from lists' texts given in any order, each once.
+    class Builder {
+    public:
+        // Keeps the text as the list's text of that index unless it has one already.
+        void set(int number, int index, QStringView text);
+        // Lists 1 to count, with the missing texts taken from missing.
+        DiveLists finish(int count, const Texts& missing) &&;
+
+    private:
+        QByteArray texts_;                            // as a table keeps them
+        std::vector<std::array<qint32, kTexts>> at_;  // 1 + where each text is; 0: none
+    };
 
     // The texts of the list with this number. There is no list 0, and a list above
     // the last one reads as empty texts, as nothing is stored there; a negative
@@ -48,9 +62,10 @@ public:
     // The dive's height digit converted to a whole number; a digit that is no
     // number, or none, raises EConvertError ("'a' is not a valid integer value").
     qint32 height(int number, int dive) const;
-    // A text of a list without a string of its own: 0 its height digits, 1 its
-    // name, 1 + k the code of dive k; a view of buffer. Number from 1 to count().
+    // A list's texts without a string of their own, as views of buffer; number
+    // from 1 to count().
     QStringView text(int number, int index, QString& buffer) const;
+    void texts(int number, Texts& out, QString& buffer) const;
 
     // The current list's number as text: "0" for none, empty until first set.
     const QString& current() const { return current_; }
@@ -65,14 +80,14 @@ public:
     static DiveLists afterBrokenStart(const DiveLists& stored, const DiveLists& thisRun);
 
 private:
-    // A hundred thousand lists must fit in little room: a list's eight texts (its
-    // height digits, its name, its six codes) lie one after another in texts_,
-    // each as its length and kind, then its characters, one byte each where all
-    // are Latin-1 and two where not.
+    // A hundred thousand lists must fit in little room: a list's eight texts lie
+    // one after another in texts_, in the order of their indexes (which is the
+    // settings file's), each as its length and kind, then its characters, one
+    // byte each where all are Latin-1 and two where not.
     const char* find(int number) const;
     static const char* skip(const char* text);
     static QString decode(const char* text);
-    void appendText(QStringView text);
+    static void appendText(QByteArray& to, QStringView text);
 
     QByteArray texts_;
     std::vector<qsizetype> starts_;  // where each list's texts begin

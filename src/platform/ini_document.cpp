@@ -142,6 +142,23 @@ Coding Document::codingFor(Coding lineCoding) const {
 Coding Document::appendLine(QByteArray& out, Coding preferred, std::initializer_list<QStringView> parts,
                             qint32* starts) {
     const qsizetype begin = out.size();
+    // Most lines are ASCII, which every coding spells alike.
+    qsizetype size = 0;
+    bool ascii = true;
+    for (const QStringView part : parts) {
+        size += part.size();
+        for (const QChar c : part) ascii &= c.unicode() < 0x80;
+    }
+    if (ascii) {
+        out.resize(begin + size);
+        char* o = out.data() + begin;
+        for (const QStringView part : parts) {
+            *starts++ = qint32(o - out.data());
+            for (const QChar c : part) *o++ = char(c.unicode());
+        }
+        if (out.size() > std::numeric_limits<qint32>::max() / 2) throw std::length_error("INI text too long");
+        return preferred;
+    }
     Coding used = Coding::Utf8;
     if (preferred == Coding::Windows1252) {
         bool fits = true;
@@ -276,6 +293,29 @@ void Document::rewrite(Entry& e, QStringView value) {
 QByteArray Document::lineEnd() const { return lineEnd_.isEmpty() ? QByteArray("\r\n") : lineEnd_; }
 
 void Document::appendKeyLine(QStringView key, QStringView value, QByteArray& out) const {
+    // Printable ASCII that needs no quotes is written as it stands, in any coding.
+    const auto printable = [](QStringView text) {
+        for (const QChar c : text)
+            if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+        return true;
+    };
+    const auto blankAtEnds = [](QStringView text) {
+        return !text.isEmpty() && (text.front() == u' ' || text.back() == u' ');
+    };
+    const bool plain = printable(key) && printable(value) && !blankAtEnds(key) && !blankAtEnds(value) &&
+                       !key.contains(u'=') && !key.startsWith(u'[') && !key.startsWith(u';') &&
+                       !key.startsWith(u'"') &&
+                       !(value.size() >= 2 && value.front() == value.back() &&
+                         (value.front() == u'"' || value.front() == u'\''));
+    if (plain) {
+        const qsizetype at = out.size();
+        out.resize(at + key.size() + 1 + value.size());
+        char* o = out.data() + at;
+        for (const QChar c : key) *o++ = char(c.unicode());
+        *o++ = '=';
+        for (const QChar c : value) *o++ = char(c.unicode());
+        return;
+    }
     QString keyBuffer;
     QString valueBuffer;
     QString encodedKeyBuffer;
@@ -287,17 +327,17 @@ void Document::appendKeyLine(QStringView key, QStringView value, QByteArray& out
                {u"", encodedKey(k, encodedKeyBuffer), u"=", encodedValue(v, encodedValueBuffer)}, starts);
 }
 
-QString& Document::folded(const Entry& e, QString& nameBuffer, QString& out) const {
+QStringView Document::folded(const Entry& e, QString& nameBuffer, QString& out) const {
     const NameView name = nameOf(e, nameBuffer);
     const qsizetype n = name.size();
-    out.resize(n);
+    if (out.size() < n) out.resize(n);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = name.isText ? name.text[i].unicode() : char16_t(uchar(name.bytes[i]));
         if (!NameView::printable(u)) return out = name.folded();
         o[i] = NameView::lower(u);
     }
-    return out;
+    return QStringView(o, n);
 }
 
 void Document::forEachKey(QStringView section,
@@ -310,9 +350,7 @@ void Document::forEachKey(QStringView section,
     QString name;
     QString value;
     const auto show = [&](const Entry& e) {
-        value.resize(0);
-        appendDecoded(valueBytes(e), e.coding, value);
-        visit(folded(e, nameBuffer, name), value);
+        visit(folded(e, nameBuffer, name), decodedInto(valueBytes(e), e.coding, value));
     };
     if (s.parsed) {
         for (qint32 i = s.firstKey; i < s.firstKey + s.keyCount; ++i) show(entries_[size_t(i)]);
@@ -358,7 +396,8 @@ void Document::setValues(QStringView section, const KeyWrites& keys) {
     QString value;
     sections_[size_t(index)].onePass = true;
     sections_[size_t(index)].bulkFrom = qint32(arena_.size());
-    for (qsizetype i = 0; i < keys.size(); ++i) {
+    const qsizetype count = keys.size();
+    for (qsizetype i = 0; i < count; ++i) {
         keys.key(i, key);
         appendKeyLine(key, keys.value(i, value), arena_);
         arena_.append(eol);
@@ -372,53 +411,54 @@ void Document::setValues(QStringView section, const KeyWrites& keys) {
 void Document::setValuesInText(qint32 index, const KeyWrites& keys) {
     Section& s = sections_[size_t(index)];
     const char* d = text_.constData();
-    std::vector<bool> done(size_t(keys.size()));
-    QByteArray next;
-    next.reserve(text_.size() + text_.size() / 8 + 4096);
-    next.append(QByteArrayView(text_).first(s.bodyFrom));
-    qsizetype insertAt = next.size();
+    const qsizetype count = keys.size();
+    std::vector<bool> done(static_cast<size_t>(count));
+    qsizetype found = 0;
     bool changed = false;
     QString nameBuffer;
     QString name;
     QString valueBuffer;
     QString storedBuffer;
+    // The new text is made only once a line changes; lines that stay are copied in runs.
+    QByteArray next;
+    qsizetype copyFrom = 0;
+    const auto copyUpTo = [&](qsizetype to) {
+        if (next.isNull()) next.reserve(text_.size() + text_.size() / 8 + 4096);
+        next.append(QByteArrayView(d + copyFrom, to - copyFrom));
+        copyFrom = to;
+    };
+    qsizetype keyLinesEnd = s.bodyFrom;  // after the last key line, where added keys go
     Lines lines(text_, s.bodyFrom, s.bodyTo, generalised_);
     for (Line line; lines.next(line);) {
         Entry e;
-        const bool key = parseEntry(d, line, false, e);
-        const qsizetype i = key ? keys.indexOf(folded(e, nameBuffer, name)) : -1;
-        bool copy = true;
-        if (i >= 0 && !done[size_t(i)]) {
-            done[size_t(i)] = true;
-            const QStringView value = keys.value(i, valueBuffer);
-            const QStringView v = storedForm(value, false, storedBuffer, generalised_);
-            if (!valueIs(e, value) && !valueIs(e, v)) {
-                qint32 starts[4];
-                bool quoted = false;
-                rewrittenLine(e, v, next, starts, quoted);
-                next.append(QByteArrayView(d + line.end, line.next - line.end));
-                changed = true;
-                copy = false;
-            }
-        }
-        if (copy) next.append(QByteArrayView(d + line.start, line.next - line.start));
-        if (key) insertAt = next.size();
+        if (!parseEntry(d, line, false, e)) continue;
+        keyLinesEnd = line.next;
+        const qsizetype i = keys.indexOf(folded(e, nameBuffer, name));
+        if (i < 0 || done[size_t(i)]) continue;
+        done[size_t(i)] = true;
+        ++found;
+        const QStringView value = keys.value(i, valueBuffer);
+        const QStringView v = storedForm(value, false, storedBuffer, generalised_);
+        if (valueIs(e, value) || valueIs(e, v)) continue;
+        copyUpTo(line.start);
+        qint32 starts[4];
+        bool quoted = false;
+        rewrittenLine(e, v, next, starts, quoted);
+        copyFrom = line.end;  // its line end stays
+        changed = true;
     }
-    const QByteArray tail = next.sliced(insertAt);
-    next.truncate(insertAt);
+    if (!changed && found == count) return;
+    copyUpTo(keyLinesEnd);
     const QByteArray eol = lineEnd();
     QString keyName;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         if (done[size_t(i)]) continue;
         if (!isLineEnd(next.back())) next.append(eol);
         keys.key(i, keyName);
         appendKeyLine(keyName, keys.value(i, valueBuffer), next);
         next.append(eol);
-        changed = true;
     }
-    if (!changed) return;
-    next.append(tail);
-    next.append(QByteArrayView(text_).sliced(s.bodyTo));
+    copyUpTo(text_.size());
     if (next.size() > std::numeric_limits<qint32>::max() / 2) throw std::length_error("INI text too long");
     const auto delta = qint32(next.size() - text_.size());
     const qint32 bodyFrom = s.bodyFrom;

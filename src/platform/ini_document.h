@@ -155,7 +155,8 @@ private:
     void linkBatch() const;
     // Parses its keys; refuses what a section written in one pass cannot take.
     qint32 sectionFor(qint32 headerEntry, bool writing) const;
-    QString& folded(const Entry& e, QString& nameBuffer, QString& out) const;
+    // The name as lookups compare it: a view of out.
+    QStringView folded(const Entry& e, QString& nameBuffer, QString& out) const;
     void setValuesInText(qint32 section, const KeyWrites& keys);
     void shiftAfter(qsizetype at, qint32 delta);  // positions in text_ from at on
     QByteArray lineEnd() const;                   // for added lines

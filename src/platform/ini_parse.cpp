@@ -1,3 +1,4 @@
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -67,7 +68,10 @@ qsizetype skipBlanksBack(const char* d, qsizetype at) {
     return at;
 }
 
-bool stopsLine(quint64 v) {
+// The bytes of eight that are a CR, an LF or over 0x7F, as their top bits. The
+// test for a zero byte can also mark a byte after a marked one, never before,
+// so the lowest mark is always right.
+quint64 lineStops(quint64 v) {
     const auto zero = [](quint64 x) { return (x - kOnes) & ~x & kHighs; };
     return (zero(v ^ (kOnes * '\r')) | zero(v ^ (kOnes * '\n')) | v) & kHighs;
 }
@@ -84,12 +88,12 @@ bool Document::Lines::next(Line& line) {
     bool high = false;
     while (pos < to_) {
         if (pos + 8 <= to_) {
-            quint64 v;
-            std::memcpy(&v, d + pos, 8);
-            if (!stopsLine(v)) {
+            const quint64 stops = lineStops(qFromLittleEndian<quint64>(d + pos));
+            if (!stops) {
                 pos += 8;
                 continue;
             }
+            pos += qsizetype(qCountTrailingZeroBits(stops) >> 3);
         }
         const char c = d[pos];
         if (isLineEnd(c)) break;
