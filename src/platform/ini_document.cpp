@@ -439,7 +439,7 @@ void Document::setValuesInText(qint32 index, const KeyWrites& keys) {
         ++found;
         const QStringView value = keys.value(i, valueBuffer);
         const QStringView v = storedForm(value, false, storedBuffer, generalised_);
-        if (valueIs(e, value) || valueIs(e, v)) continue;
+        if (valueIs(e, value) || (v.data() != value.data() && valueIs(e, v))) continue;
         copyUpTo(line.start);
         qint32 starts[4];
         bool quoted = false;
