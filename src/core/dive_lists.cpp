@@ -93,26 +93,26 @@ void DiveLists::Builder::set(int number, int index, QStringView text) {
 }
 
 // Texts given list by list in index order, as a file the program wrote holds
-// them, are already where the table keeps them.
+// them, are already where the table keeps them; what follows them, such as the
+// texts of lists beyond the count, is dropped.
 DiveLists DiveLists::Builder::finish(int count, const Texts& missing) && {
     DiveLists lists;
     lists.starts_.reserve(size_t(qMax(count, 0)));
     const char* d = texts_.constData();
-    bool inPlace = true;
+    qint32 end = 0;  // of the lists that are where the table keeps them
+    bool inPlace = size_t(qMax(count, 0)) <= at_.size();
     for (int n = 1; inPlace && n <= count; ++n) {
-        if (size_t(n) > at_.size()) {
-            inPlace = false;
-            break;
+        for (const qint32 at : at_[size_t(n - 1)]) {
+            inPlace = at - 1 == end;
+            if (!inPlace) break;
+            end = qint32(skip(d + end) - d);
         }
-        const auto& at = at_[size_t(n - 1)];
-        for (int i = 0; inPlace && i < kTexts; ++i)
-            inPlace =
-                at[size_t(i)] != 0 && (i == 0 || at[size_t(i)] - 1 == skip(d + at[size_t(i - 1)] - 1) - d);
     }
     if (inPlace) {
         for (int n = 1; n <= count; ++n) lists.starts_.push_back(at_[size_t(n - 1)][0] - 1);
+        texts_.truncate(end);
+        texts_.squeeze();
         lists.texts_ = std::move(texts_);
-        lists.texts_.squeeze();
         return lists;
     }
     for (int n = 1; n <= count; ++n) {

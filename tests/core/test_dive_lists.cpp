@@ -325,6 +325,10 @@ QByteArray utf16File(const QString& text) {
 // Files that a user, an old version or another program may have left: the one
 // pass over the section reads the table and writes it back as key by key does.
 TEST_F(ListsFile, OnePassReadsAndWritesAsKeyByKey) {
+    const QByteArray kTwoLists =
+        "[DiveLists]\r\nName1=Practice\r\nHeight1=000000\r\nDive1-1=5253C\r\nDive1-2=\r\nDive1-3=\r\n"
+        "Dive1-4=\r\nDive1-5=\r\nDive1-6=\r\nName2=Final \xC3\xA9\xE2\x82\xAC\r\nHeight2=001122\r\n"
+        "Dive2-1=5253C\r\nDive2-2=5253B\r\nDive2-3=107B\r\nDive2-4=\r\nDive2-5=\r\nDive2-6=305C\r\n";
     const struct {
         const char* name;
         QByteArray file;
@@ -356,6 +360,15 @@ TEST_F(ListsFile, OnePassReadsAndWritesAsKeyByKey) {
          "Name1=before\r\n[DiveLists]\r\nCount=2\r\n[Form]\r\nName2=form\r\n[divelists]\r\nName1=again\r\n"},
         {"height digits long, short and no digits",
          "[DiveLists]\r\nCount=3\r\nHeight1=0000334\r\nHeight2=4\r\nHeight3=ab\xC3\xA9\r\n"},
+        {"complete lists as the program writes them", kTwoLists + "Count=2\r\nLast=2\r\n"},
+        {"complete lists, one beyond the count", kTwoLists + "Count=1\r\n"},
+        {"complete lists, count 0", kTwoLists + "Count=0\r\nLast=0\r\n"},
+        {"a repeated key inside a complete list",
+         "[DiveLists]\r\nCount=1\r\nName1=a\r\nHeight1=0\r\nName1=b\r\nDive1-1=\r\nDive1-2=\r\nDive1-3=\r\n"
+         "Dive1-4=\r\nDive1-5=\r\nDive1-6=x\r\n"},
+        {"a complete list's keys in another order",
+         "[DiveLists]\r\nCount=1\r\nHeight1=0\r\nName1=a\r\nDive1-1=\r\nDive1-2=\r\nDive1-3=\r\nDive1-4=\r\n"
+         "Dive1-5=\r\nDive1-6=x\r\n"},
         {"no such section", "[Form]\r\nLeft=1\r\n"},
         {"an empty file", ""},
         {"the section last, without a line end", "[Form]\r\nLeft=1\r\n[DiveLists]\r\nCount=1\r\nName1=a"},
