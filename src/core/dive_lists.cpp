@@ -85,36 +85,61 @@ void DiveLists::clear() {
 }
 
 void DiveLists::Builder::set(int number, int index, QStringView text) {
+    const QStringView kept = index == 1 ? text.first(qMin<qsizetype>(text.size(), kDives)) : text;
+    if (ordered_) {
+        const bool listGoesOn = number == int(starts_.size()) && index == nextIndex_ && index > 0;
+        const bool listStarts = number == int(starts_.size()) + 1 && index == 0 && nextIndex_ % kTexts == 0;
+        if (listGoesOn || listStarts) {
+            if (listStarts) starts_.push_back(texts_.size());
+            nextIndex_ = index + 1;
+            appendText(texts_, kept);
+            return;
+        }
+        leaveOrder();
+    }
     if (size_t(number) > at_.size()) at_.resize(size_t(number));
     qint32& at = at_[size_t(number - 1)][size_t(index)];
     if (at != 0) return;
     at = qint32(texts_.size()) + 1;
-    appendText(texts_, index == 1 ? text.first(qMin<qsizetype>(text.size(), kDives)) : text);
+    appendText(texts_, kept);
 }
 
-// Texts given list by list in index order, as a file the program wrote holds
-// them, are already where the table keeps them; what follows them, such as the
-// texts of lists beyond the count, is dropped.
-DiveLists DiveLists::Builder::finish(int count, const Texts& missing) && {
-    DiveLists lists;
-    lists.starts_.reserve(size_t(qMax(count, 0)));
+// Where each text given so far is, for texts that come in any order from now on.
+void DiveLists::Builder::leaveOrder() {
+    ordered_ = false;
+    at_.resize(starts_.size());
     const char* d = texts_.constData();
-    qint32 end = 0;  // of the lists that are where the table keeps them
-    bool inPlace = size_t(qMax(count, 0)) <= at_.size();
-    for (int n = 1; inPlace && n <= count; ++n) {
-        for (const qint32 at : at_[size_t(n - 1)]) {
-            inPlace = at - 1 == end;
-            if (!inPlace) break;
-            end = qint32(skip(d + end) - d);
+    for (size_t n = 0; n < starts_.size(); ++n) {
+        const char* p = d + starts_[n];
+        const int texts = n + 1 < starts_.size() ? kTexts : nextIndex_;
+        for (int i = 0; i < texts; ++i) {
+            at_[n][size_t(i)] = qint32(p - d) + 1;
+            p = skip(p);
         }
     }
-    if (inPlace) {
-        for (int n = 1; n <= count; ++n) lists.starts_.push_back(at_[size_t(n - 1)][0] - 1);
+    starts_ = {};
+}
+
+// Texts that came in order are already where the table keeps them; what
+// follows the lists, such as the texts of lists beyond the count, is dropped.
+DiveLists DiveLists::Builder::finish(int count, const Texts& missing) && {
+    DiveLists lists;
+    const int whole = int(starts_.size()) - (nextIndex_ == kTexts ? 0 : 1);
+    if (ordered_ && count <= whole) {
+        const qsizetype end = count <= 0                    ? 0
+                              : count < int(starts_.size()) ? starts_[size_t(count)]
+                                                            : texts_.size();
+        starts_.resize(size_t(qMax(count, 0)));
+        lists.starts_ = std::move(starts_);
+        lists.starts_.shrink_to_fit();
         texts_.truncate(end);
         texts_.squeeze();
         lists.texts_ = std::move(texts_);
         return lists;
     }
+    if (ordered_) leaveOrder();
+    lists.starts_.reserve(size_t(qMax(count, 0)));
+    const char* d = texts_.constData();
     for (int n = 1; n <= count; ++n) {
         lists.starts_.push_back(lists.texts_.size());
         for (int i = 0; i < kTexts; ++i) {

@@ -48,8 +48,15 @@ public:
         DiveLists finish(int count, const Texts& missing) &&;
 
     private:
-        QByteArray texts_;                            // as a table keeps them
-        std::vector<std::array<qint32, kTexts>> at_;  // 1 + where each text is; 0: none
+        void leaveOrder();
+
+        QByteArray texts_;  // as a table keeps them
+        // While the texts come list by list in index order from list 1, as a file
+        // the program wrote holds them, only where each list starts is kept.
+        bool ordered_ = true;
+        std::vector<qsizetype> starts_;
+        int nextIndex_ = 0;                           // of the list after the last started one
+        std::vector<std::array<qint32, kTexts>> at_;  // otherwise 1 + where each text is; 0: none
     };
 
     // The texts of the list with this number. There is no list 0, and a list above
