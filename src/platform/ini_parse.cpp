@@ -61,8 +61,7 @@ namespace {
 constexpr quint64 kOnes = 0x0101010101010101ull;
 constexpr quint64 kHighs = 0x8080808080808080ull;
 
-// Whether eight bytes hold a CR, an LF or a byte over 0x7F; the test for a zero
-// byte misses none.
+// Where the blanks before at begin.
 qsizetype skipBlanksBack(const char* d, qsizetype at) {
     while (at > 0 && isBlank(d[at - 1])) --at;
     return at;
