@@ -28,7 +28,8 @@ constexpr std::array<int, 5> kDDField = {4, 6, 5, 3, 2};
 
 quint64 packCode(const char* chars, int length) {
     quint64 key = static_cast<quint64>(length);
-    for (int i = 0; i < length; ++i) key |= static_cast<quint64>(static_cast<uchar>(chars[i])) << (8 * (i + 1));
+    for (int i = 0; i < length; ++i)
+        key |= static_cast<quint64>(static_cast<uchar>(chars[i])) << (8 * (i + 1));
     return key;
 }
 
