@@ -125,14 +125,18 @@ QString StringGrid::cell(int col, int row) const {
     return col < texts.size() ? texts[col] : QString();
 }
 
-void StringGrid::setCell(int col, int row, const QString& text) {
+void StringGrid::setCell(int col, int row, const QString& text) { setCells(col, row, {&text, 1}); }
+
+void StringGrid::setCells(int col, int row, std::span<const QString> texts) {
     if (row < 0) throw EListError(row);
     if (col < 0) throw EListError(col);
+    if (texts.empty()) return;
     if (row >= static_cast<int>(cells_.size())) cells_.resize(row + 1);
-    QStringList& texts = cells_[row];
-    if (texts.size() <= col) texts.resize(col + 1);
-    texts[col] = text;
-    invalidateCell(col, row);
+    QStringList& stored = cells_[row];
+    const int last = col + static_cast<int>(texts.size()) - 1;
+    if (stored.size() <= last) stored.resize(last + 1);
+    std::copy(texts.begin(), texts.end(), stored.begin() + col);
+    invalidateCells(col, last, row);
 }
 
 void StringGrid::setCol(int col) {
@@ -298,10 +302,27 @@ QRect StringGrid::cellRect(int col, int row) const {
     return QRect(c.start, r.start, c.size, r.size);
 }
 
-void StringGrid::invalidateCell(int col, int row) {
+void StringGrid::invalidateCell(int col, int row) { invalidateCells(col, col, row); }
+
+void StringGrid::invalidateCells(int firstCol, int lastCol, int row) {
     if (!isVisible() || !updatesEnabled()) return;
-    const QRect rect = cellRect(col, row);
-    if (rect.isValid()) update(rect.adjusted(0, 0, 1, 1));
+    Span r{};
+    const Axis columns = cols();
+    if (!rows().span(row, r) || r.size <= 0) return;
+    // Cells that lie side by side on the screen, lines included, make one rectangle.
+    QRect pending;
+    for (int c = firstCol; c <= lastCol; ++c) {
+        Span s{};
+        if (!columns.span(c, s) || s.size <= 0) continue;
+        const QRect rect(s.start, r.start, s.size + 1, r.size + 1);
+        if (pending.isValid() && rect.left() == pending.right() + 1) {
+            pending.setRight(rect.right());
+            continue;
+        }
+        if (pending.isValid()) update(pending);
+        pending = rect;
+    }
+    if (pending.isValid()) update(pending);
 }
 
 void StringGrid::invalidateCurrent() {

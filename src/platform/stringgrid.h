@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QTimer>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -75,6 +76,8 @@ public:
     QString cell(int col, int row) const;
     // Stores the text and asks for that cell to be repainted, even for its own text.
     void setCell(int col, int row, const QString& text);
+    // The same for cells side by side in a row, from col on: one request for them all.
+    void setCells(int col, int row, std::span<const QString> texts);
 
     int col() const { return col_; }
     int row() const { return row_; }
@@ -165,6 +168,7 @@ private:
     void scrollIntoView();
     void setView(int leftCol, int topRow);
     void invalidateCell(int col, int row);
+    void invalidateCells(int firstCol, int lastCol, int row);
     void invalidateCurrent();
     void drawCellDefault(QPainter& painter, int col, int row, const QRect& rect, GridDrawState state);
 

@@ -652,6 +652,20 @@ TEST(StringGrid, WritingACellRepaintsOnlyThatCellAtTheNextPaint) {
     EXPECT_EQ(sheet.grid->cell(5, 2), "61.50");
 }
 
+TEST(StringGrid, WritingCellsSideBySideRepaintsThoseCells) {
+    Sheet sheet;
+    sheet.start({7, 2});
+    sheet.settlePaint();
+    const QString texts[] = {QStringLiteral("12.00"), QStringLiteral("15.00"), QStringLiteral("18.00")};
+    sheet.grid->setCells(18, 3, texts);  // the last, column 20, only partly in view
+    EXPECT_TRUE(sheet.drawn.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.drawn, (Cells{{18, 3}, {19, 3}, {20, 3}}));
+    EXPECT_EQ(sheet.grid->cell(19, 3), "15.00");
+    EXPECT_EQ(sheet.grid->cell(20, 3), "18.00");
+    EXPECT_THROW(sheet.grid->setCells(4, -1, texts), EListError);
+}
+
 TEST(StringGrid, MovingRepaintsOldAndNewCurrentCell) {
     Sheet sheet;
     sheet.start({7, 2});
