@@ -52,9 +52,8 @@ void Catalogue::Record::fill(const QByteArray& line) {
     }
 }
 
-QString Catalogue::Record::field(int f) const {
-    return QString::fromLatin1(chars.data() + kPlaces[static_cast<size_t>(f)].offset,
-                               lengths[static_cast<size_t>(f)]);
+QLatin1String Catalogue::Record::field(int f) const {
+    return QLatin1String(chars.data() + kPlaces[static_cast<size_t>(f)].offset, lengths[static_cast<size_t>(f)]);
 }
 
 CatalogueEntry Catalogue::Record::entry() const {
@@ -81,7 +80,7 @@ void Catalogue::fillLast(const QByteArray& line) {
     lastByCode_.insert(record.codeKey(), static_cast<int>(records_.size() - 1));
 }
 
-std::optional<QString> Catalogue::lookup(const QString& code, int heightIndex) const {
+std::optional<QLatin1String> Catalogue::lookup(const QString& code, int heightIndex) const {
     if (heightIndex < 0 || heightIndex > 4 || code.size() > kCodeCapacity) return std::nullopt;
     // A catalogue code holds 8-bit characters only: anything else matches none.
     char chars[kCodeCapacity];

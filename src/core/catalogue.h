@@ -44,8 +44,9 @@ public:
     void fillLast(const QByteArray& line);
 
     // The D.D. field for the height index of the last entry whose code equals
-    // code exactly; nothing when none matches or the index is not 0 to 4.
-    std::optional<QString> lookup(const QString& code, int heightIndex) const;
+    // code exactly; nothing when none matches or the index is not 0 to 4. The
+    // text lies in the catalogue: it holds until the catalogue changes.
+    std::optional<QLatin1String> lookup(const QString& code, int heightIndex) const;
 
     static CatalogueEntry parseLine(const QByteArray& line);
 
@@ -58,7 +59,7 @@ private:
         std::array<quint8, kFields> lengths{};
 
         void fill(const QByteArray& line);
-        QString field(int f) const;
+        QLatin1String field(int f) const;
         CatalogueEntry entry() const;
         // The code, its length and characters packed into one number.
         quint64 codeKey() const;

@@ -79,7 +79,7 @@ private:
     };
 
     static int awardIndex(int column) { return column - kFirstAwardColumn; }
-    void setDD(int row, const QString& text);
+    void setDD(int row, QLatin1String text);
     void writeScores(int row);
     void blankScores(int row);
     void setPick(int row, int column);

@@ -182,7 +182,7 @@ TEST(Catalogue, LookupTakesTheLastMatchingEntry) {
         {"10\xC9", 0, nullptr},    {"5253BX", 0, "3.1"}, {"5253BXY", 0, nullptr},  // longer than any code
     };
     for (const auto& c : cases) {
-        const std::optional<QString> found = l.catalogue.lookup(QString::fromLatin1(c.code), c.height);
+        const std::optional<QLatin1String> found = l.catalogue.lookup(QString::fromLatin1(c.code), c.height);
         SCOPED_TRACE(std::string(c.code) + " at " + std::to_string(c.height));
         if (!c.dd) {
             EXPECT_EQ(found, std::nullopt);

@@ -22,7 +22,8 @@ protected:
     }
 
     QString dd(const char* code, int height) const {
-        return catalogue.lookup(QString::fromLatin1(code), height).value_or(QStringLiteral("<none>"));
+        const std::optional<QLatin1String> found = catalogue.lookup(QString::fromLatin1(code), height);
+        return found ? QString(*found) : QStringLiteral("<none>");
     }
 
     ShownMessages messages;
@@ -68,7 +69,7 @@ TEST_F(SampleCatalogue, MatchesTheTableItWasBuiltFrom) {
             {"dd_10m", 0}, {"dd_7_5m", 1}, {"dd_5m", 2}, {"dd_3m", 3}, {"dd_1m", 4}};
         for (const auto& [column, height] : heights) {
             const QString expected = fields.value(columns.indexOf(QLatin1String(column)));
-            const std::optional<QString> found = catalogue.lookup(code, height);
+            const std::optional<QLatin1String> found = catalogue.lookup(code, height);
             ASSERT_TRUE(found) << code.toStdString();
             EXPECT_EQ(found->trimmed(), expected) << code.toStdString() << " " << column;
         }
