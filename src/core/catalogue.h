@@ -55,7 +55,7 @@ private:
     // with its length; fields in the order of CatalogueEntry.
     struct Record {
         static constexpr int kFields = 9;
-        std::array<char, 84> chars{};
+        std::array<char, 84> chars{};  // the code's 6, six D.D.s' 3 each, the texts' 30 each
         std::array<quint8, kFields> lengths{};
 
         void fill(const QByteArray& line);
