@@ -5,7 +5,9 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -29,26 +31,42 @@ public:
     // The most entries kept; loading stops there and says so once.
     static constexpr int kMaxEntries = 100000;
 
-    int count() const { return static_cast<int>(entries_.size()); }
+    int count() const { return static_cast<int>(records_.size()); }
     // The entry with this number, counted from 1 in file order.
-    const CatalogueEntry& entry(int number) const { return entries_.at(static_cast<size_t>(number - 1)); }
+    CatalogueEntry entry(int number) const { return records_.at(static_cast<size_t>(number - 1)).entry(); }
 
     void clear();
-    // Adds an entry at the end (an empty one for a line still to be read).
-    CatalogueEntry& append();
+    // Room for this many entries, so that loading grows nothing on the way.
+    void reserve(int entries);
+    // Adds an empty entry at the end (for a line still to be read).
+    void append();
     // Fills the last entry from a line at the fixed positions and indexes it.
     void fillLast(const QByteArray& line);
 
     // The D.D. field for the height index of the last entry whose code equals
-    // code exactly; null when none matches or the index is not 0 to 4.
-    const QString* lookup(const QString& code, int heightIndex) const;
+    // code exactly; nothing when none matches or the index is not 0 to 4. The
+    // text lies in the catalogue: it holds until the catalogue changes.
+    std::optional<QLatin1String> lookup(const QString& code, int heightIndex) const;
 
     static CatalogueEntry parseLine(const QByteArray& line);
-    static const QString& fieldFor(const CatalogueEntry& entry, int heightIndex);
 
 private:
-    std::vector<CatalogueEntry> entries_;
-    QHash<QString, int> lastByCode_;  // code -> index into entries_ of its last entry
+    // An entry as the line holds it: every field's 8-bit characters in place,
+    // with its length; fields in the order of CatalogueEntry.
+    struct Record {
+        static constexpr int kFields = 9;
+        std::array<char, 84> chars{};  // the code's 6, six D.D.s' 3 each, the texts' 30 each
+        std::array<quint8, kFields> lengths{};
+
+        void fill(const QByteArray& line);
+        QLatin1String field(int f) const;
+        CatalogueEntry entry() const;
+        // The code, its length and characters packed into one number.
+        quint64 codeKey() const;
+    };
+
+    std::vector<Record> records_;
+    QHash<quint64, int> lastByCode_;  // code key -> index into records_ of its last entry
 };
 
 // Shows the user a message and returns once it has been read.

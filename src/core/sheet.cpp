@@ -20,8 +20,7 @@ std::optional<QString> Sheet::updateDiveRow(int row, int heightIndex, const QStr
     const QString lookedUp = replaceFirstSigns(trimmed);
 
     // The last matching entry in file order decides, even with a blank field.
-    const QString* found = catalogue_.lookup(lookedUp, heightIndex);
-    setDD(row, found ? *found : QString());
+    setDD(row, catalogue_.lookup(lookedUp, heightIndex).value_or(QLatin1String()));
 
     if (trimControls(sheetRow.dd).size() <= 1)
         blankScores(row);
@@ -30,7 +29,7 @@ std::optional<QString> Sheet::updateDiveRow(int row, int heightIndex, const QStr
     return lookedUp;
 }
 
-void Sheet::setDD(int row, const QString& text) {
+void Sheet::setDD(int row, QLatin1String text) {
     Row& sheetRow = rows_[row];
     if (sheetRow.dd == text) return;
     sheetRow.dd = text;

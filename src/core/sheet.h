@@ -44,6 +44,8 @@ public:
     // The score for an award column, formatted "0.00" with the separator in force
     // when it was written; empty when the row has no scores.
     const QString& score(int column, int row) const { return rows_[row].scores[awardIndex(column)]; }
+    // The row's scores from the first award column to the last.
+    const std::array<QString, kAwards>& scores(int row) const { return rows_[row].scores; }
 
     // The award column picked in the row, 0 for none: at most one per row.
     int pickedColumn(int row) const { return rows_[row].pickedColumn; }
@@ -77,7 +79,7 @@ private:
     };
 
     static int awardIndex(int column) { return column - kFirstAwardColumn; }
-    void setDD(int row, const QString& text);
+    void setDD(int row, QLatin1String text);
     void writeScores(int row);
     void blankScores(int row);
     void setPick(int row, int column);

@@ -2,29 +2,13 @@
 
 #include "dispatch.h"
 #include "form.h"
+#include "picture.h"
 
 #include <QPixmap>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 namespace platform {
-
-namespace {
-
-// The glyph's images with the lower-left pixel's colour left out.
-QImage withoutKeyColour(const QImage& glyph) {
-    QImage out = glyph.convertToFormat(QImage::Format_ARGB32);
-    if (out.isNull()) return out;
-    const QRgb key = out.pixel(0, out.height() - 1) | 0xff000000u;
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            if ((line[x] | 0xff000000u) == key) line[x] = 0;
-    }
-    return out;
-}
-
-}  // namespace
 
 BitButton::BitButton(QWidget* parent) : Control<QPushButton>(parent) {
     connect(this, &QPushButton::clicked, this, [this] { click(); });

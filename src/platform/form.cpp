@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWindow>
 
 namespace platform {
@@ -42,6 +43,27 @@ QChar keyCharacter(const QKeyEvent* key) {
 bool takesCharacters(const QWidget* widget) {
     return widget &&
            (widget->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QComboBox*>(widget));
+}
+
+// Keys that a writable line edit takes as editing: it accepts their shortcut
+// override itself, after matching them against every standard key sequence.
+bool editsLine(const QObject* watched, const QKeyEvent* key) {
+    const auto* edit = qobject_cast<const QLineEdit*>(watched);
+    if (!edit || edit->isReadOnly()) return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier && modifiers != Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return true;
+        default:
+            return key->key() < Qt::Key_Escape;
+    }
 }
 
 bool startsInput(QEvent::Type type) {
@@ -244,6 +266,12 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
 
     auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::ShortcutOverride && editsLine(watched, key) && watched == focusedControl()) {
+        // Accepted either way, by a marked button below or by the line edit: no
+        // need to ask either.
+        event->accept();
+        return true;
+    }
     BitButton* button = dialogKeyButton(key);
     if (type == QEvent::ShortcutOverride) {
         // Qt's own mnemonics would click later, by a timer, and also where the

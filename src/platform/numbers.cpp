@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -185,6 +186,79 @@ std::optional<qint32> tryStrToInt(const QString& text) {
     return static_cast<qint32>(value);
 }
 
+namespace {
+
+// The value's magnitude in units of the last decimal, rounded as the 18-digit text
+// would be (to nearest, ties to even), then half away from zero at the last
+// decimal; exact by integer arithmetic where value = m × 2^e, so that value × 10^s
+// = m × 5^s × 2^(s+e) fits 128 bits. Nothing outside about 1e-10 <= |value| < 1e18.
+std::optional<unsigned __int128> roundedUnits(long double value, int decimals) {
+    using U128 = unsigned __int128;
+    constexpr int kDigits = 18;
+    constexpr int kMostFives = 27;  // 5^27 < 2^63
+    static const std::array<quint64, kMostFives + 1> fives = [] {
+        std::array<quint64, kMostFives + 1> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+        return p;
+    }();
+    static const std::array<quint64, 20> tens = [] {
+        std::array<quint64, 20> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    if (std::numeric_limits<long double>::digits != 64 || decimals > 4) return std::nullopt;
+    if (value == 0) return U128(0);
+
+    int binaryExponent = 0;
+    const long double fraction = std::frexp(std::fabs(value), &binaryExponent);  // in [0.5, 1)
+    const auto mantissa = static_cast<quint64>(std::ldexp(fraction, 64));
+    const int e = binaryExponent - 64;
+    // The decimal exponent: 10^(point-1) <= |value| < 10^point; the estimate is at most one low.
+    int point = (((binaryExponent - 1) * 78913) >> 18) + 1;
+    U128 digits = 0;
+    for (int tries = 0;; ++tries) {
+        const int s = kDigits - point;
+        if (s < 0 || s > kMostFives || tries == 2) return std::nullopt;
+        const U128 scaled = U128(mantissa) * fives[static_cast<size_t>(s)];
+        const int shift = -(s + e);
+        if (shift <= 0 || shift >= 127) return std::nullopt;
+        digits = scaled >> shift;
+        if (digits >= tens[kDigits]) {
+            ++point;
+            continue;
+        }
+        const U128 rest = scaled & ((U128(1) << shift) - 1);
+        const U128 half = U128(1) << (shift - 1);
+        if (rest > half || (rest == half && (digits & 1))) ++digits;
+        if (digits == tens[kDigits]) {
+            digits = tens[kDigits - 1];
+            ++point;
+        }
+        break;
+    }
+
+    const int keep = point + decimals;
+    if (keep < 0) return U128(0);
+    if (keep >= kDigits) return digits * tens[static_cast<size_t>(keep - kDigits)];
+    const quint64 dropped = tens[static_cast<size_t>(kDigits - keep)];
+    const U128 units = digits / dropped;
+    return units + (digits % dropped >= dropped / 2 ? 1 : 0);
+}
+
+void appendDigits(QString& out, quint64 value, int width) {
+    char buffer[24];
+    int n = 0;
+    do {
+        buffer[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 || n < width);
+    while (n > 0) out += QLatin1Char(buffer[--n]);
+}
+
+}  // namespace
+
 QString formatFloat(const char* pattern, long double value) {
     // Only "0", "0.0", "0.00", ...: the number of zeros after the point is the number of decimals.
     const char* point = std::strchr(pattern, '.');
@@ -192,6 +266,20 @@ QString formatFloat(const char* pattern, long double value) {
 
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+
+    if (const auto units = roundedUnits(value, decimals)) {
+        quint64 scale = 1;
+        for (int i = 0; i < decimals; ++i) scale *= 10;
+        QString out;
+        out.reserve(24);
+        if (std::signbit(value) && *units != 0) out += QLatin1Char('-');
+        appendDigits(out, static_cast<quint64>(*units / scale), 1);
+        if (decimals > 0) {
+            out += decimalSeparator();
+            appendDigits(out, static_cast<quint64>(*units % scale), decimals);
+        }
+        return out;
+    }
 
     Digits d = significantDigits(value);
     std::string& digits = d.digits;

@@ -4,6 +4,18 @@
 
 namespace platform {
 
+QImage withoutKeyColour(const QImage& image) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    if (out.isNull()) return out;
+    const QRgb key = out.pixel(0, out.height() - 1) | 0xff000000u;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] | 0xff000000u) == key) line[x] = 0;
+    }
+    return out;
+}
+
 Picture::Picture(QWidget* parent) : Control<QWidget>(parent) {}
 
 void Picture::setImage(const QImage& image) {
@@ -41,13 +53,7 @@ void Picture::prepare() {
         shown_ = image_.convertToFormat(QImage::Format_RGB32);
         return;
     }
-    shown_ = image_.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = shown_.pixel(0, shown_.height() - 1) | 0xff000000u;
-    for (int y = 0; y < shown_.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(shown_.scanLine(y));
-        for (int x = 0; x < shown_.width(); ++x)
-            if ((line[x] | 0xff000000u) == key) line[x] = 0;
-    }
+    shown_ = withoutKeyColour(image_);
 }
 
 void Picture::paintEvent(QPaintEvent*) {

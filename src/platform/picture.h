@@ -34,6 +34,10 @@ private:
     bool autoSize_ = false, stretch_ = false, transparent_ = false;
 };
 
+// The image in 32-bit colour with every pixel of its lower-left pixel's colour
+// made transparent: the old pictures' and glyphs' transparency rule.
+QImage withoutKeyColour(const QImage& image);
+
 // Decodes a JPEG with libjpeg's default decompression settings into 24-bit colour
 // (QImage::Format_RGB888). Throws platform::Exception on a broken file.
 QImage decodeJpeg(const QByteArray& data);

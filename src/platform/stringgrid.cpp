@@ -17,26 +17,9 @@ namespace {
 constexpr int kRepeatMs = 60;
 constexpr int kNotch = 120;
 
-// The smallest first index of the view that shows `index` whole in `avail` pixels.
-template <class Size>
-int firstShowing(int index, int fixed, int avail, Size size) {
-    int first = index, total = size(index);
-    while (first - 1 >= fixed && total + 1 + size(first - 1) <= avail) {
-        total += 1 + size(first - 1);
-        --first;
-    }
-    return first;
-}
-
-// Whether a view starting at `first` shows `index` whole in `avail` pixels.
-template <class Size>
-bool showsWhole(int index, int first, int avail, Size size) {
-    int total = 0;
-    for (int i = first; i < index; ++i) {
-        total += size(i) + 1;
-        if (total > avail) return false;
-    }
-    return total + size(index) <= avail;
+// A size from the list of sizes set, -1 or beyond it the default.
+int sizeAt(const std::vector<int>& sizes, int defaultSize, int i) {
+    return i >= 0 && i < static_cast<int>(sizes.size()) && sizes[i] >= 0 ? sizes[i] : defaultSize;
 }
 
 }  // namespace
@@ -112,10 +95,7 @@ void StringGrid::setDefaultRowHeight(int height) {
     update();
 }
 
-int StringGrid::colWidth(int col) const {
-    return col >= 0 && col < static_cast<int>(colWidths_.size()) && colWidths_[col] >= 0 ? colWidths_[col]
-                                                                                         : defaultColWidth_;
-}
+int StringGrid::colWidth(int col) const { return sizeAt(colWidths_, defaultColWidth_, col); }
 
 void StringGrid::setColWidth(int col, int width) {
     if (col < 0) return;
@@ -126,11 +106,7 @@ void StringGrid::setColWidth(int col, int width) {
     update();
 }
 
-int StringGrid::rowHeight(int row) const {
-    return row >= 0 && row < static_cast<int>(rowHeights_.size()) && rowHeights_[row] >= 0
-               ? rowHeights_[row]
-               : defaultRowHeight_;
-}
+int StringGrid::rowHeight(int row) const { return sizeAt(rowHeights_, defaultRowHeight_, row); }
 
 void StringGrid::setRowHeight(int row, int height) {
     if (row < 0) return;
@@ -149,14 +125,18 @@ QString StringGrid::cell(int col, int row) const {
     return col < texts.size() ? texts[col] : QString();
 }
 
-void StringGrid::setCell(int col, int row, const QString& text) {
+void StringGrid::setCell(int col, int row, const QString& text) { setCells(col, row, {&text, 1}); }
+
+void StringGrid::setCells(int col, int row, std::span<const QString> texts) {
     if (row < 0) throw EListError(row);
     if (col < 0) throw EListError(col);
+    if (texts.empty()) return;
     if (row >= static_cast<int>(cells_.size())) cells_.resize(row + 1);
-    QStringList& texts = cells_[row];
-    if (texts.size() <= col) texts.resize(col + 1);
-    texts[col] = text;
-    invalidateCell(col, row);
+    QStringList& stored = cells_[row];
+    const int last = col + static_cast<int>(texts.size()) - 1;
+    if (stored.size() <= last) stored.resize(last + 1);
+    std::copy(texts.begin(), texts.end(), stored.begin() + col);
+    invalidateCells(col, last, row);
 }
 
 void StringGrid::setCol(int col) {
@@ -196,111 +176,153 @@ QRect StringGrid::inside() const {
     return rect().adjusted(b, b, -b, -b);
 }
 
-std::vector<StringGrid::Span> StringGrid::visibleCols() const {
+int StringGrid::Axis::size(int i) const { return sizeAt(*sizes, defaultSize, i); }
+
+int StringGrid::Axis::fixedExtent() const {
+    int extent = 0;
+    for (int i = 0; i < fixed; ++i) extent += size(i) + 1;
+    return extent;
+}
+
+std::vector<StringGrid::Span> StringGrid::Axis::visible() const {
     std::vector<Span> spans;
-    const QRect in = inside();
-    int x = in.left();
-    for (int c = 0; c < fixedCols_ && c < colCount_ && x <= in.right(); ++c) {
-        spans.push_back({c, x, colWidth(c)});
-        x += colWidth(c) + 1;
+    int at = begin;
+    for (int i = 0; i < fixed && i < count && at < end; ++i) {
+        spans.push_back({i, at, size(i)});
+        at += size(i) + 1;
     }
-    for (int c = leftCol_; c < colCount_ && x <= in.right(); ++c) {
-        spans.push_back({c, x, colWidth(c)});
-        x += colWidth(c) + 1;
+    for (int i = first; i < count && at < end; ++i) {
+        spans.push_back({i, at, size(i)});
+        at += size(i) + 1;
     }
     return spans;
 }
 
-std::vector<StringGrid::Span> StringGrid::visibleRows() const {
-    std::vector<Span> spans;
-    const QRect in = inside();
-    int y = in.top();
-    for (int r = 0; r < fixedRows_ && r < rowCount_ && y <= in.bottom(); ++r) {
-        spans.push_back({r, y, rowHeight(r)});
-        y += rowHeight(r) + 1;
+bool StringGrid::Axis::span(int index, Span& out) const {
+    if (index < 0 || index >= count || (index >= fixed && index < first)) return false;
+    int at = begin;
+    if (index < fixed) {
+        for (int i = 0; i < index; ++i) at += size(i) + 1;
+    } else {
+        at += fixedExtent();
+        for (int i = first; i < index; ++i) at += size(i) + 1;
     }
-    for (int r = topRow_; r < rowCount_ && y <= in.bottom(); ++r) {
-        spans.push_back({r, y, rowHeight(r)});
-        y += rowHeight(r) + 1;
-    }
-    return spans;
+    if (at >= end) return false;
+    out = {index, at, size(index)};
+    return true;
 }
 
-int StringGrid::lastWholeCol(int* boundary) const {
-    const QRect in = inside();
-    int last = leftCol_ - 1;
-    int end = in.left();
-    for (int c = 0; c < fixedCols_; ++c) end += colWidth(c) + 1;
-    for (const Span& s : visibleCols()) {
-        if (s.index < fixedCols_ || s.start + s.size > in.right() + 1) continue;
+bool StringGrid::Axis::indexAt(int pixel, int& index) const {
+    int at = begin;
+    const auto holds = [&](int i) {
+        const int s = size(i);
+        if (pixel >= at && pixel <= at + s) {
+            index = i;
+            return true;
+        }
+        at += s + 1;
+        return false;
+    };
+    for (int i = 0; i < fixed && i < count && at < end; ++i)
+        if (holds(i)) return true;
+    for (int i = first; i < count && at < end; ++i)
+        if (holds(i)) return true;
+    return false;
+}
+
+int StringGrid::Axis::lastWhole(int* boundary) const {
+    int last = first - 1;
+    int after = begin + fixedExtent();
+    for (const Span& s : visible()) {
+        if (s.index < fixed || s.start + s.size > end) continue;
         last = s.index;
-        end = s.start + s.size + 1;
+        after = s.start + s.size + 1;
     }
-    if (boundary) *boundary = end;
+    if (boundary) *boundary = after;
     return last;
 }
 
-int StringGrid::lastWholeRow(int* boundary) const {
-    const QRect in = inside();
-    int last = topRow_ - 1;
-    int end = in.top();
-    for (int r = 0; r < fixedRows_; ++r) end += rowHeight(r) + 1;
-    for (const Span& s : visibleRows()) {
-        if (s.index < fixedRows_ || s.start + s.size > in.bottom() + 1) continue;
-        last = s.index;
-        end = s.start + s.size + 1;
+int StringGrid::Axis::dragStep(int pixel) const {
+    int boundary = 0;
+    lastWhole(&boundary);
+    if (pixel < begin + fixedExtent()) return -1;
+    return pixel >= boundary ? 1 : 0;
+}
+
+int StringGrid::Axis::maxFirst() const {
+    if (count - 1 < fixed) return fixed;
+    const int avail = end - begin - fixedExtent();
+    int firstIndex = count - 1, total = size(firstIndex);
+    while (firstIndex - 1 >= fixed && total + 1 + size(firstIndex - 1) <= avail) {
+        total += 1 + size(firstIndex - 1);
+        --firstIndex;
     }
-    if (boundary) *boundary = end;
-    return last;
+    return firstIndex;
 }
 
-int StringGrid::maxLeftCol() const {
-    int fixedWidth = 0;
-    for (int c = 0; c < fixedCols_; ++c) fixedWidth += colWidth(c) + 1;
-    if (colCount_ - 1 < fixedCols_) return fixedCols_;
-    return firstShowing(colCount_ - 1, fixedCols_, inside().width() - fixedWidth,
-                        [this](int c) { return colWidth(c); });
+int StringGrid::Axis::firstShowing(int index) const {
+    if (index < fixed) return first;
+    if (index < first) return index;
+    const int avail = end - begin - fixedExtent();
+    int total = 0;
+    for (int i = first; i < index; ++i) total += size(i) + 1;
+    if (total + size(index) <= avail) return first;
+    // The smallest first index that shows it whole.
+    int firstIndex = index;
+    total = size(index);
+    while (firstIndex - 1 >= fixed && total + 1 + size(firstIndex - 1) <= avail) {
+        total += 1 + size(firstIndex - 1);
+        --firstIndex;
+    }
+    return firstIndex;
 }
 
-int StringGrid::maxTopRow() const {
-    int fixedHeight = 0;
-    for (int r = 0; r < fixedRows_; ++r) fixedHeight += rowHeight(r) + 1;
-    if (rowCount_ - 1 < fixedRows_) return fixedRows_;
-    return firstShowing(rowCount_ - 1, fixedRows_, inside().height() - fixedHeight,
-                        [this](int r) { return rowHeight(r); });
+StringGrid::Axis StringGrid::cols() const {
+    const QRect in = inside();
+    return {colCount_, fixedCols_, leftCol_, in.left(), in.right() + 1, &colWidths_, defaultColWidth_};
+}
+
+StringGrid::Axis StringGrid::rows() const {
+    const QRect in = inside();
+    return {rowCount_, fixedRows_, topRow_, in.top(), in.bottom() + 1, &rowHeights_, defaultRowHeight_};
 }
 
 bool StringGrid::cellAt(const QPoint& point, int& col, int& row) const {
     if (!inside().contains(point)) return false;
-    const auto inSpan = [](const std::vector<Span>& spans, int p, int& index) {
-        for (const Span& s : spans) {
-            if (p >= s.start && p <= s.start + s.size) {
-                index = s.index;
-                return true;
-            }
-        }
-        return false;
-    };
     int c = 0, r = 0;
-    if (!inSpan(visibleCols(), point.x(), c) || !inSpan(visibleRows(), point.y(), r)) return false;
+    if (!cols().indexAt(point.x(), c) || !rows().indexAt(point.y(), r)) return false;
     col = c;
     row = r;
     return true;
 }
 
 QRect StringGrid::cellRect(int col, int row) const {
-    const auto cols = visibleCols();
-    const auto rows = visibleRows();
-    const auto c = std::find_if(cols.begin(), cols.end(), [col](const Span& s) { return s.index == col; });
-    const auto r = std::find_if(rows.begin(), rows.end(), [row](const Span& s) { return s.index == row; });
-    if (c == cols.end() || r == rows.end()) return {};
-    return QRect(c->start, r->start, c->size, r->size);
+    Span c{}, r{};
+    if (!cols().span(col, c) || !rows().span(row, r)) return {};
+    return QRect(c.start, r.start, c.size, r.size);
 }
 
-void StringGrid::invalidateCell(int col, int row) {
+void StringGrid::invalidateCell(int col, int row) { invalidateCells(col, col, row); }
+
+void StringGrid::invalidateCells(int firstCol, int lastCol, int row) {
     if (!isVisible() || !updatesEnabled()) return;
-    const QRect rect = cellRect(col, row);
-    if (rect.isValid()) update(rect.adjusted(0, 0, 1, 1));
+    Span r{};
+    const Axis columns = cols();
+    if (!rows().span(row, r) || r.size <= 0) return;
+    // Cells that lie side by side on the screen, lines included, make one rectangle.
+    QRect pending;
+    for (int c = firstCol; c <= lastCol; ++c) {
+        Span s{};
+        if (!columns.span(c, s) || s.size <= 0) continue;
+        const QRect rect(s.start, r.start, s.size + 1, r.size + 1);
+        if (pending.isValid() && rect.left() == pending.right() + 1) {
+            pending.setRight(rect.right());
+            continue;
+        }
+        if (pending.isValid()) update(pending);
+        pending = rect;
+    }
+    if (pending.isValid()) update(pending);
 }
 
 void StringGrid::invalidateCurrent() {
@@ -309,9 +331,8 @@ void StringGrid::invalidateCurrent() {
         invalidateCell(col_, row_);
         return;
     }
-    for (const Span& s : visibleRows()) {
-        if (s.index == row_) update(QRect(inside().left(), s.start, inside().width(), s.size + 1));
-    }
+    Span r{};
+    if (rows().span(row_, r)) update(QRect(inside().left(), r.start, inside().width(), r.size + 1));
 }
 
 bool StringGrid::moveCurrent(int col, int row) {
@@ -327,34 +348,13 @@ bool StringGrid::moveCurrent(int col, int row) {
 }
 
 void StringGrid::scrollIntoView() {
-    const QRect in = inside();
-    int left = leftCol_, top = topRow_;
-    if (!rowSelect_ && col_ >= fixedCols_) {
-        int fixedWidth = 0;
-        for (int c = 0; c < fixedCols_; ++c) fixedWidth += colWidth(c) + 1;
-        const auto width = [this](int c) { return colWidth(c); };
-        const int avail = in.width() - fixedWidth;
-        if (col_ < left)
-            left = col_;
-        else if (!showsWhole(col_, left, avail, width))
-            left = firstShowing(col_, fixedCols_, avail, width);
-    }
-    if (row_ >= fixedRows_) {
-        int fixedHeight = 0;
-        for (int r = 0; r < fixedRows_; ++r) fixedHeight += rowHeight(r) + 1;
-        const auto height = [this](int r) { return rowHeight(r); };
-        const int avail = in.height() - fixedHeight;
-        if (row_ < top)
-            top = row_;
-        else if (!showsWhole(row_, top, avail, height))
-            top = firstShowing(row_, fixedRows_, avail, height);
-    }
-    setView(left, top);
+    const int left = rowSelect_ ? leftCol_ : cols().firstShowing(col_);
+    setView(left, rows().firstShowing(row_));
 }
 
 void StringGrid::setView(int leftCol, int topRow) {
-    leftCol = std::clamp(leftCol, fixedCols_, std::max(fixedCols_, maxLeftCol()));
-    topRow = std::clamp(topRow, fixedRows_, std::max(fixedRows_, maxTopRow()));
+    leftCol = std::clamp(leftCol, fixedCols_, std::max(fixedCols_, cols().maxFirst()));
+    topRow = std::clamp(topRow, fixedRows_, std::max(fixedRows_, rows().maxFirst()));
     if (leftCol == leftCol_ && topRow == topRow_) return;
     leftCol_ = leftCol;
     topRow_ = topRow;
@@ -378,14 +378,14 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     painter.setClipRect(in);
     painter.setFont(font());
 
-    const auto cols = visibleCols();
-    const auto rows = visibleRows();
+    const std::vector<Span> colSpans = cols().visible();
+    const std::vector<Span> rowSpans = rows().visible();
     const QColor silver(192, 192, 192);
     const QColor fixedLine(0, 0, 0);
     const QColor line = background_ == silver ? QColor(128, 128, 128) : silver;
     // Each cell owns the line to its right and the line below it, corner included.
-    for (const Span& r : rows) {
-        for (const Span& c : cols) {
+    for (const Span& r : rowSpans) {
+        for (const Span& c : colSpans) {
             const QColor& colour = isFixed(c.index, r.index) ? fixedLine : line;
             painter.fillRect(QRect(c.start + c.size, r.start, 1, r.size + 1), colour);
             painter.fillRect(QRect(c.start, r.start + r.size, c.size + 1, 1), colour);
@@ -395,8 +395,8 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     const QRegion& damage = event->region();
     const bool focused = hasFocus();
     canvas_.painter = &painter;
-    for (const Span& r : rows) {
-        for (const Span& c : cols) {
+    for (const Span& r : rowSpans) {
+        for (const Span& c : colSpans) {
             const QRect cellArea(c.start, r.start, c.size, r.size);
             if (!damage.intersects(cellArea.adjusted(0, 0, 1, 1))) continue;
             GridDrawState state;
@@ -410,8 +410,8 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     }
     canvas_.painter = nullptr;
 
-    const int right = cols.empty() ? in.left() : cols.back().start + cols.back().size + 1;
-    const int bottom = rows.empty() ? in.top() : rows.back().start + rows.back().size + 1;
+    const int right = colSpans.empty() ? in.left() : colSpans.back().start + colSpans.back().size + 1;
+    const int bottom = rowSpans.empty() ? in.top() : rowSpans.back().start + rowSpans.back().size + 1;
     painter.fillRect(QRect(right, in.top(), in.right() + 1 - right, in.height()), background_);
     painter.fillRect(QRect(in.left(), bottom, right - in.left(), in.bottom() + 1 - bottom), background_);
 }
@@ -502,27 +502,8 @@ void StringGrid::autoRepeatTick() {
         repeat_.stop();
         return;
     }
-    const QRect in = inside();
-    int dc = 0, dr = 0;
-    if (!rowSelect_) {
-        int start = in.left();
-        for (int c = 0; c < fixedCols_; ++c) start += colWidth(c) + 1;
-        int boundary = 0;
-        lastWholeCol(&boundary);
-        if (lastMouse_.x() < start)
-            dc = -1;
-        else if (lastMouse_.x() >= boundary)
-            dc = 1;
-    }
-    int start = in.top();
-    for (int r = 0; r < fixedRows_; ++r) start += rowHeight(r) + 1;
-    int boundary = 0;
-    lastWholeRow(&boundary);
-    if (lastMouse_.y() < start)
-        dr = -1;
-    else if (lastMouse_.y() >= boundary)
-        dr = 1;
-
+    const int dc = rowSelect_ ? 0 : cols().dragStep(lastMouse_.x());
+    const int dr = rows().dragStep(lastMouse_.y());
     const int c = std::clamp(col_ + dc, fixedCols_, colCount_ - 1);
     const int r = std::clamp(row_ + dr, fixedRows_, rowCount_ - 1);
     if (c != col_ || r != row_) moveCurrent(c, r);
@@ -530,8 +511,8 @@ void StringGrid::autoRepeatTick() {
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const int pageCols = std::max(1, lastWholeCol() - leftCol_);
-    const int pageRows = std::max(1, lastWholeRow() - topRow_);
+    const int pageCols = std::max(1, cols().lastWhole() - leftCol_);
+    const int pageRows = std::max(1, rows().lastWhole() - topRow_);
     int c = col_, r = row_, left = leftCol_, top = topRow_;
     switch (event->key()) {
         case Qt::Key_Up:

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QTimer>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -75,6 +76,8 @@ public:
     QString cell(int col, int row) const;
     // Stores the text and asks for that cell to be repainted, even for its own text.
     void setCell(int col, int row, const QString& text);
+    // The same for cells side by side in a row, from col on: one request for them all.
+    void setCells(int col, int row, std::span<const QString> texts);
 
     int col() const { return col_; }
     int row() const { return row_; }
@@ -125,16 +128,36 @@ private:
     struct Span {
         int index, start, size;
     };
-    std::vector<Span> visibleCols() const;
-    std::vector<Span> visibleRows() const;
+    // The columns or the rows as the view lays them out: one set of rules for both.
+    struct Axis {
+        int count, fixed, first;        // first: the first scrollable one in view
+        int begin, end;                 // the pixels inside the border, end excluded
+        const std::vector<int>* sizes;  // -1: the default
+        int defaultSize;
+
+        int size(int i) const;
+        // The fixed ones with their lines.
+        int fixedExtent() const;
+        std::vector<Span> visible() const;
+        // False when the index is out of view.
+        bool span(int index, Span& out) const;
+        // The one whose span (line included) holds the pixel; false when none does.
+        bool indexAt(int pixel, int& index) const;
+        // The last scrollable one wholly in view, and the pixel after its line.
+        int lastWhole(int* boundary = nullptr) const;
+        // Where a held pointer moves the current cell: -1 before the scrollable
+        // ones, 1 from the line after the last whole one on, else 0.
+        int dragStep(int pixel) const;
+        // The largest first index that still fills the view.
+        int maxFirst() const;
+        // The first index that shows `index` whole, moving the view as little as needed.
+        int firstShowing(int index) const;
+    };
+    Axis cols() const;
+    Axis rows() const;
     int border() const { return sunkenBorder_ ? 2 : 0; }
     QRect inside() const;
     bool isFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
-    // The last column (row) wholly in view, and the pixel after its line.
-    int lastWholeCol(int* boundary = nullptr) const;
-    int lastWholeRow(int* boundary = nullptr) const;
-    int maxLeftCol() const;
-    int maxTopRow() const;
 
     // Asks the select-cell question and moves the current cell when accepted.
     bool moveCurrent(int col, int row);
@@ -145,6 +168,7 @@ private:
     void scrollIntoView();
     void setView(int leftCol, int topRow);
     void invalidateCell(int col, int row);
+    void invalidateCells(int firstCol, int lastCol, int row);
     void invalidateCurrent();
     void drawCellDefault(QPainter& painter, int col, int row, const QRect& rect, GridDrawState state);
 

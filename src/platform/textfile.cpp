@@ -100,11 +100,13 @@ TextFileReader::TextFileReader(const QString& fileName) : impl_(std::make_unique
     if (fd < 0) throw EInOutError(oldCodeFor(errno));
     // Linux opens a folder for reading; the old platform refused it.
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
         ::close(fd);
         throw EInOutError(5);
     }
     impl_->fd = fd;
+    if (known && S_ISREG(info.st_mode)) size_ = info.st_size;
 }
 
 TextFileReader::~TextFileReader() {

@@ -22,6 +22,8 @@ public:
     // The next line without its end; an empty line past the end of the file.
     QByteArray readLine();
     void close();
+    // The file's size in bytes as it was opened, Ctrl-Z and all.
+    qint64 size() const { return size_; }
 
     // Test seam: a read or end test fails with this code from the next call on.
     void failNextWith(int code) { failCode_ = code; }
@@ -38,6 +40,7 @@ private:
     int failLine_ = 0;
     int failLineCode_ = 0;
     int linesRead_ = 0;
+    qint64 size_ = 0;
 };
 
 // True for a regular file (or a link to one) of that name; false for a folder.

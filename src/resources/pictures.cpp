@@ -1,6 +1,8 @@
 #include "pictures.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 static void initPictureResources() { Q_INIT_RESOURCE(pictures); }
 
@@ -15,8 +17,15 @@ QByteArray load(const char* name) {
 }
 
 // Bitmaps and the icon through Qt's own readers; the JPEG is decoded by the
-// platform's libjpeg path, so only its bytes are handed out.
-QImage image(const char* name, const char* format) { return QImage::fromData(load(name), format); }
+// platform's libjpeg path, so only its bytes are handed out. The format is
+// known: without the guess Qt loads every image plugin at start to ask it.
+QImage image(const char* name, const char* format) {
+    QByteArray bytes = load(name);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 }  // namespace
 

@@ -38,10 +38,7 @@ void MainForm::showChanges() {
     for (int row = 1; row <= Sheet::kRows; ++row) {
         if (changes.dd[row]) diveGrid->setCell(Sheet::kDDColumn, row, sheet_.dd(row));
         // A cell is repainted by giving it its text, which also shows a changed pick.
-        if (changes.awards[row]) {
-            for (int column = Sheet::kFirstAwardColumn; column <= Sheet::kLastAwardColumn; ++column)
-                diveGrid->setCell(column, row, sheet_.score(column, row));
-        }
+        if (changes.awards[row]) diveGrid->setCells(Sheet::kFirstAwardColumn, row, sheet_.scores(row));
     }
     if (changes.total) totPoints->setCaption(sheet_.total());
 }

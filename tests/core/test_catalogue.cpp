@@ -157,7 +157,7 @@ TEST(Catalogue, MissingFileIsToldOnce) {
         EXPECT_EQ(catalogue.count(), 0);
         EXPECT_EQ(messages.shown, QStringList{kMissingMessage});
         EXPECT_EQ(kMissingMessage.size(), 103);
-        EXPECT_EQ(catalogue.lookup(QStringLiteral("101A"), 0), nullptr);
+        EXPECT_EQ(catalogue.lookup(QStringLiteral("101A"), 0), std::nullopt);
     }
 }
 
@@ -194,9 +194,11 @@ TEST(Catalogue, LookupTakesTheLastMatchingEntry) {
     Loaded l;
     l.load(head() + entry("101A", "1.4", "1.6", "1.7", "1.5", "1.8") + "\r\n" +
            entry("105B", "2.6", "2.4", "2.3", "2.6", "2.4") + "\r\n" + entry("105B", "", "2.5", "", "", "") +
-           "\r\n" + entry("abcd", "1.1", "1.1", "1.1", "1.1", "1.1") + "\r\n");
+           "\r\n" + entry("abcd", "1.1", "1.1", "1.1", "1.1", "1.1") + "\r\n" +
+           entry("10\xC9" "B", "1.2", "1.2", "1.2", "1.2", "1.2") + "\r\n" +
+           entry("5253BX", "3.1", "3.1", "3.1", "3.1", "3.1") + "\r\n");
     const struct {
-        const char* code;
+        const char* code;  // Latin-1
         int height;
         const char* dd;  // nullptr: nothing found
     } cases[] = {
@@ -205,17 +207,21 @@ TEST(Catalogue, LookupTakesTheLastMatchingEntry) {
         {"105B", 4, "   "},  // the later line decides, even blank
         {"105B", 0, "   "},    {"ABCD", 0, nullptr},  {"abcd", 0, "1.1"},   {"101", 0, nullptr},
         {"101A ", 0, nullptr}, {"9999", 0, nullptr},
+        {"10\xC9" "B", 0, "1.2"},  // an 8-bit character
+        {"10\xC9", 0, nullptr},    {"5253BX", 0, "3.1"}, {"5253BXY", 0, nullptr},  // longer than any code
     };
     for (const auto& c : cases) {
-        const QString* found = l.catalogue.lookup(QString::fromLatin1(c.code), c.height);
+        const std::optional<QLatin1String> found = l.catalogue.lookup(QString::fromLatin1(c.code), c.height);
         SCOPED_TRACE(std::string(c.code) + " at " + std::to_string(c.height));
         if (!c.dd) {
-            EXPECT_EQ(found, nullptr);
+            EXPECT_EQ(found, std::nullopt);
         } else {
-            ASSERT_NE(found, nullptr);
+            ASSERT_TRUE(found);
             EXPECT_EQ(*found, QString::fromLatin1(c.dd));
         }
     }
+    // A character beyond 8 bits matches no catalogue code, whatever its low byte.
+    EXPECT_EQ(l.catalogue.lookup(QStringLiteral(u"10\u01C9B"), 0), std::nullopt);
 }
 
 TEST(Catalogue, GrowsPastFiveHundred) {
@@ -225,7 +231,7 @@ TEST(Catalogue, GrowsPastFiveHundred) {
     Loaded l;
     l.load(bytes);
     EXPECT_EQ(l.catalogue.count(), 600);
-    ASSERT_NE(l.catalogue.lookup(QStringLiteral("1600B"), 0), nullptr);
+    ASSERT_TRUE(l.catalogue.lookup(QStringLiteral("1600B"), 0));
     EXPECT_EQ(*l.catalogue.lookup(QStringLiteral("1600B"), 0), "3.0");
     EXPECT_TRUE(l.messages.shown.isEmpty());
 }
@@ -268,7 +274,7 @@ TEST(Catalogue, FailedLineReadLeavesACountedEmptyEntry) {
     EXPECT_EQ(catalogue.entry(1).code, "101A");
     EXPECT_EQ(catalogue.entry(2).code, "");
     EXPECT_EQ(catalogue.entry(2).dd1m, "");
-    EXPECT_NE(catalogue.lookup(QStringLiteral("101A"), 4), nullptr);
+    EXPECT_TRUE(catalogue.lookup(QStringLiteral("101A"), 4));
 }
 
 TEST(Catalogue, FailedEndTestKeepsTheEntriesRead) {

@@ -22,8 +22,8 @@ protected:
     }
 
     QString dd(const char* code, int height) const {
-        const QString* found = catalogue.lookup(QString::fromLatin1(code), height);
-        return found ? *found : QStringLiteral("<none>");
+        const std::optional<QLatin1String> found = catalogue.lookup(QString::fromLatin1(code), height);
+        return found ? QString(*found) : QStringLiteral("<none>");
     }
 
     ShownMessages messages;
@@ -69,8 +69,8 @@ TEST_F(SampleCatalogue, MatchesTheTableItWasBuiltFrom) {
             {"dd_10m", 0}, {"dd_7_5m", 1}, {"dd_5m", 2}, {"dd_3m", 3}, {"dd_1m", 4}};
         for (const auto& [column, height] : heights) {
             const QString expected = fields.value(columns.indexOf(QLatin1String(column)));
-            const QString* found = catalogue.lookup(code, height);
-            ASSERT_NE(found, nullptr) << code.toStdString();
+            const std::optional<QLatin1String> found = catalogue.lookup(code, height);
+            ASSERT_TRUE(found) << code.toStdString();
             EXPECT_EQ(found->trimmed(), expected) << code.toStdString() << " " << column;
         }
     }

@@ -570,6 +570,41 @@ TEST(StringGrid, TextOutFromTopLeftOnFillColourNotClipped) {
     EXPECT_GT(box.bottom(), sheet.grid->cellRect(3, 1).bottom() + 1);  // reaches past the line
 }
 
+// Where each cell lies once the view has scrolled: fixed cells stay, cells
+// scrolled past or starting beyond the edge have no rectangle.
+TEST(StringGrid, CellRectInAScrolledView) {
+    QWidget host;
+    auto* grid = new StringGrid(&host);
+    grid->setGeometry(0, 0, 200, 100);
+    grid->setColCount(10);
+    grid->setRowCount(10);
+    grid->setDefaultColWidth(40);
+    grid->setDefaultRowHeight(20);
+    grid->setCol(6);  // the view starts at column 4: 4, 5 and 6 are whole, 7 partly in view
+    grid->setRow(7);  // the view starts at row 5: 5, 6 and 7 are whole, 8 partly in view
+    ASSERT_EQ(grid->leftCol(), 4);
+    ASSERT_EQ(grid->topRow(), 5);
+    const struct {
+        const char* name;
+        Cell cell;
+        QRect rect;
+    } cases[] = {
+        {"fixed corner", {0, 0}, QRect(0, 0, 40, 20)},
+        {"fixed column, first row in view", {0, 5}, QRect(0, 21, 40, 20)},
+        {"fixed row, first column in view", {4, 0}, QRect(41, 0, 40, 20)},
+        {"current cell", {6, 7}, QRect(123, 63, 40, 20)},
+        {"column partly in view", {7, 5}, QRect(164, 21, 40, 20)},
+        {"row partly in view", {4, 8}, QRect(41, 84, 40, 20)},
+        {"column scrolled past", {2, 5}, QRect()},
+        {"row scrolled past", {4, 4}, QRect()},
+        {"column beyond the edge", {8, 5}, QRect()},
+        {"row beyond the edge", {4, 9}, QRect()},
+        {"beyond the column count", {10, 5}, QRect()},
+        {"negative column", {-1, 5}, QRect()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(grid->cellRect(c.cell.first, c.cell.second), c.rect) << c.name;
+}
+
 TEST(StringGrid, DrawStateFlags) {
     Sheet sheet;
     sheet.start({7, 2});
@@ -615,6 +650,20 @@ TEST(StringGrid, WritingACellRepaintsOnlyThatCellAtTheNextPaint) {
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.drawn, (Cells{{5, 2}, {9, 4}}));
     EXPECT_EQ(sheet.grid->cell(5, 2), "61.50");
+}
+
+TEST(StringGrid, WritingCellsSideBySideRepaintsThoseCells) {
+    Sheet sheet;
+    sheet.start({7, 2});
+    sheet.settlePaint();
+    const QString texts[] = {QStringLiteral("12.00"), QStringLiteral("15.00"), QStringLiteral("18.00")};
+    sheet.grid->setCells(18, 3, texts);  // the last, column 20, only partly in view
+    EXPECT_TRUE(sheet.drawn.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.drawn, (Cells{{18, 3}, {19, 3}, {20, 3}}));
+    EXPECT_EQ(sheet.grid->cell(19, 3), "15.00");
+    EXPECT_EQ(sheet.grid->cell(20, 3), "18.00");
+    EXPECT_THROW(sheet.grid->setCells(4, -1, texts), EListError);
 }
 
 TEST(StringGrid, MovingRepaintsOldAndNewCurrentCell) {
