@@ -474,3 +474,30 @@ TEST_F(ListsFile, NoMoreListsThanAFileCanGive) {
     EXPECT_EQ(lists.name(99999), "99999");
     EXPECT_EQ(lists.name(100000), "100000");
 }
+
+// A table can outgrow what a file gives (lists remembered on top of the most a
+// file holds): a close still writes each list's keys where they stand.
+TEST_F(ListsFile, ListsBeyondWhatAFileGivesWrittenInPlace) {
+    const QByteArray file = "[DiveLists]\r\nCount=100000\r\nName100001=old\r\nDive100001-6=old\r\n";
+    DiveLists lists;
+    for (int n = 1; n <= kMaxStoredLists + 1; ++n)
+        lists.append(makeList(QStringLiteral("L"), QStringLiteral("0")));
+    lists.setCurrent(QStringLiteral("0"));
+    write(file);
+    {
+        platform::IniFile ini(fileName());
+        writeKeyByKey(ini, lists);
+        ini.updateFile();
+    }
+    const QByteArray keyByKey = read();
+    write(file);
+    {
+        platform::IniFile ini(fileName());
+        writeDiveLists(ini, lists);
+        ini.updateFile();
+    }
+    const QByteArray onePass = read();
+    EXPECT_EQ(onePass.count("Name100001="), 1);
+    EXPECT_EQ(onePass.count("Dive100001-6="), 1);
+    EXPECT_TRUE(onePass == keyByKey);
+}
