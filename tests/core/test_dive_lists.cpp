@@ -365,8 +365,11 @@ void ListsFile::expectOnePassAsKeyByKey(const QByteArray& file) {
     }
     DiveLists changed;
     for (int n = 2; n <= read.count(); ++n) changed.append(read.list(n));
-    changed.append(
-        makeList(QStringLiteral("New \u00e9 \u20ac \u4e2d"), QStringLiteral("334"), {"5253C", " x "}));
+    DiveLists::List added =
+        makeList(QStringLiteral("New \u00e9 \u20ac \u4e2d"), QStringLiteral("334"), {"5253C", " x "});
+    added.codes[2] = QString(QChar(0xD800)) + QStringLiteral("\U0001F600");
+    added.codes[3] = QString(2100, u'n');
+    changed.append(added);
     changed.setCurrent(QStringLiteral("1"));
     const QString form = QStringLiteral("Form");
     // As a close writes, and with the lists read first as after a broken start.
@@ -445,6 +448,12 @@ TEST_F(ListsFile, OnePassReadsAndWritesAsKeyByKey) {
         {"no such section", "[Form]\r\nLeft=1\r\n"},
         {"an empty file", ""},
         {"the section last, without a line end", "[Form]\r\nLeft=1\r\n[DiveLists]\r\nCount=1\r\nName1=a"},
+        {"the header last, without a line end", "[Form]\nLeft=1\n[DiveLists]"},
+        {"lines ended by CR", "[DiveLists]\rCount=2\rName1=a\rDive2-6=b\r[Form]\rLeft=1\r"},
+        {"lines ended by LF", "[DiveLists]\nCount=2\nName1=a\nDive2-6=b\n[Form]\nLeft=1\n"},
+        {"line ends mixed", "[DiveLists]\nCount=2\r\nName1=a\rDive2-6=b\n\r[Form]\r\nLeft=1"},
+        {"only a byte-order mark", "\xEF\xBB\xBF"},
+        {"only a UTF-16 byte-order mark", "\xFF\xFE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
