@@ -405,6 +405,14 @@ TEST_F(ListsFile, OnePassReadsAndWritesAsKeyByKey) {
         "[DiveLists]\r\nName1=Practice\r\nHeight1=000000\r\nDive1-1=5253C\r\nDive1-2=\r\nDive1-3=\r\n"
         "Dive1-4=\r\nDive1-5=\r\nDive1-6=\r\nName2=Final \xC3\xA9\xE2\x82\xAC\r\nHeight2=001122\r\n"
         "Dive2-1=5253C\r\nDive2-2=5253B\r\nDive2-3=107B\r\nDive2-4=\r\nDive2-5=\r\nDive2-6=305C\r\n";
+    // Numbers of two digits, and keys of list 1 that a prefix of list 10's would match.
+    QByteArray twelveLists = "[DiveLists]\r\nCount=12\r\nLast=11\r\n";
+    for (int n = 1; n <= 12; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        twelveLists += "Name" + number + "=L" + number + "\r\nHeight" + number + "=01234\r\n";
+        for (int k = 1; k <= DiveLists::kDives; ++k)
+            twelveLists += "Dive" + number + "-" + QByteArray::number(k) + "=" + number + "\r\n";
+    }
     const struct {
         const char* name;
         QByteArray file;
@@ -438,6 +446,11 @@ TEST_F(ListsFile, OnePassReadsAndWritesAsKeyByKey) {
          "[DiveLists]\r\nCount=3\r\nHeight1=0000334\r\nHeight2=4\r\nHeight3=ab\xC3\xA9\r\n"},
         {"complete lists as the program writes them", kTwoLists + "Count=2\r\nLast=2\r\n"},
         {"complete lists, one beyond the count", kTwoLists + "Count=1\r\n"},
+        {"twelve lists", twelveLists},
+        {"twelve lists, the tenth in another order",
+         QByteArray(twelveLists)
+             .replace("Name10=L10\r\n", "")
+             .replace("Dive10-6=10\r\n", "Dive10-6=10\r\nNAME10=x\r\n")},
         {"complete lists, count 0", kTwoLists + "Count=0\r\nLast=0\r\n"},
         {"a repeated key inside a complete list",
          "[DiveLists]\r\nCount=1\r\nName1=a\r\nHeight1=0\r\nName1=b\r\nDive1-1=\r\nDive1-2=\r\nDive1-3=\r\n"
