@@ -2,16 +2,23 @@
 // only what it was asked to, what it writes must read back equal, a save of
 // what was read gives the same bytes, and a second identical save changes
 // nothing. A section read or written in one pass must give exactly what key by
-// key gives. Built and run by scripts/fuzz (libFuzzer); not part of the tests.
+// key gives, and so must the remembered lists read and written through a
+// settings file. Built and run by scripts/fuzz (libFuzzer); not part of the tests.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/lists_file.h"
+#include "lists_key_by_key.h"
 #include "platform/ini_document.h"
 #include "platform/ini_encoding.h"
 #include "platform/ini_syntax.h"
+#include "platform/inifile.h"
 
 using platform::ini::Document;
 
@@ -189,6 +196,70 @@ void expectOnePassAsKeyByKey(const QByteArray& text, bool utf16, const std::vect
     expectSameItems(byKey.items(), onePass.items(), "a section written in one pass reads back otherwise");
 }
 
+// One settings file for each fuzzing process, in memory where it can be: a save syncs it.
+QString settingsFile() {
+    static const QDir folder =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QDir(QStringLiteral("/dev/shm")) : QDir::temp();
+    static const QString name = folder.filePath(QStringLiteral("inifile_fuzz_%1.ini").arg(getpid()));
+    return name;
+}
+
+void putFile(const QByteArray& bytes) {
+    QFile file(settingsFile());
+    expect(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+           "the settings file cannot be written");
+}
+
+QByteArray fileBytes() {
+    QFile file(settingsFile());
+    expect(file.open(QIODevice::ReadOnly), "the settings file cannot be read");
+    return file.readAll();
+}
+
+// The remembered lists of the file read in one pass and key by key, then
+// written back both ways: the table as read or changed, read first as after a
+// broken start or not, another section's keys written before or after.
+void expectListsAsKeyByKey(const QByteArray& file, FuzzedDataProvider& ops,
+                           const std::vector<Document::Item>& items) {
+    putFile(file);
+    DiveLists read;
+    {
+        platform::IniFile ini(settingsFile());
+        read = readDiveLists(ini);
+        const QString difference = listsDifference(read, readKeyByKey(ini));
+        expect(difference.isEmpty(), "the lists read in one pass differ", difference);
+    }
+    DiveLists table = read;
+    if (ops.ConsumeBool()) {
+        table.clear();
+        for (int n = 2; n <= read.count(); ++n) table.append(read.list(n));
+        DiveLists::List list{name(ops, items, false), name(ops, items, false), {}};
+        for (QString& code : list.codes) code = ops.ConsumeBool() ? name(ops, items, false) : QString();
+        if (ops.ConsumeBool()) list.name += QString(2100, u'n');
+        table.append(list);
+        table.setCurrent(name(ops, items, false));
+    }
+    const bool readFirst = ops.ConsumeBool();
+    const bool otherAfter = ops.ConsumeBool();
+    // A single write to the lists' section after its pass is refused by design.
+    QString other = name(ops, items, true);
+    if (Document::sameName(other, QStringLiteral("DiveLists"))) other = QStringLiteral("Form");
+    const auto save = [&](auto readLists, auto writeLists) {
+        putFile(file);
+        platform::IniFile ini(settingsFile());
+        if (readFirst) readLists(ini);
+        if (!otherAfter) ini.writeInteger(other, QStringLiteral("Left"), 7);
+        writeLists(ini, table);
+        if (otherAfter) ini.writeInteger(other, QStringLiteral("Top"), -7);
+        ini.updateFile();
+        return fileBytes();
+    };
+    g_read = file;
+    g_saved = save(readKeyByKey, writeKeyByKey);
+    g_again = save(readDiveLists, writeDiveLists);
+    expect(g_again == g_saved, "the lists written in one pass differ", other);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -277,5 +348,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!read.empty())
         expectOnePassAsKeyByKey(layout.text, utf16, {}, read.front().section, lastOfEach(keysOfFile), writes);
+    expectListsAsKeyByKey(file, ops, read);
     return 0;
 }

@@ -44,9 +44,9 @@ bool is(QStringView name, const char (&text)[N]) {
 }
 
 // The list key a folded key name is, if any: the list's number as key names
-// spell it (decimal without leading zeros, at most as many as a file can give),
-// then nothing, or for a code "-" and the dive's number.
-ListKey listKey(QStringView name) {
+// spell it (decimal without leading zeros, up to most), then nothing, or for a
+// code "-" and the dive's number.
+ListKey listKey(QStringView name, int most) {
     int key;
     qsizetype at;
     if (startsAs(name, "name")) {
@@ -64,14 +64,14 @@ ListKey listKey(QStringView name) {
     const char16_t* p = name.utf16();
     const qsizetype n = name.size();
     if (at >= n || p[at] < u'1' || p[at] > u'9') return {};
-    int list = 0;
+    qint64 list = 0;
     for (; at < n && p[at] >= u'0' && p[at] <= u'9'; ++at) {
         list = list * 10 + (p[at] - u'0');
-        if (list > kMaxStoredLists) return {};
+        if (list > most) return {};
     }
-    if (key >= 0) return at == n ? ListKey{list, key} : ListKey{};
+    if (key >= 0) return at == n ? ListKey{int(list), key} : ListKey{};
     if (at + 2 != n || p[at] != u'-' || p[at + 1] < u'1' || p[at + 1] > u'0' + DiveLists::kDives) return {};
-    return {list, kHeightKey + (p[at + 1] - u'0')};
+    return {int(list), kHeightKey + (p[at + 1] - u'0')};
 }
 
 // Appends the decimal digits of n to the characters at out; gives their end.
@@ -135,8 +135,9 @@ public:
     qsizetype indexOf(QStringView folded) const override {
         if (is(folded, "count")) return kCountKey;
         if (is(folded, "last")) return kLastKey;
-        const ListKey key = listKey(folded);
-        if (key.list == 0 || key.list > lists_.count()) return -1;
+        // The table may hold more lists than a file can give.
+        const ListKey key = listKey(folded, lists_.count());
+        if (key.list == 0) return -1;
         return kFirstListKey + qsizetype(key.list - 1) * kKeysAList + key.key;
     }
 
@@ -163,7 +164,7 @@ DiveLists readDiveLists(platform::IniFile& ini) {
             if (!count) count = platform::numbers::tryStrToInt(value.toString()).value_or(0);
         } else if (is(name, "last")) {
             if (!last) last = value.toString();
-        } else if (const ListKey key = listKey(name); key.list != 0) {
+        } else if (const ListKey key = listKey(name, kMaxStoredLists); key.list != 0) {
             lists.set(key.list, key.key, value);  // the first of a name counts
         }
     });
