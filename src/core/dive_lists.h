@@ -5,6 +5,7 @@
 // The settings file's keys are lists_file's; showing the lists is the dialog's.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <vector>
@@ -27,11 +28,36 @@ public:
     // loads back as no choice.
     static QChar digitFor(int heightIndex);
 
-    int count() const { return static_cast<int>(lists_.size()); }
+    // A list's texts by index: 0 its name, 1 its height digits, 1 + k the code of dive k.
+    static constexpr int kTexts = 2 + kDives;
+    using Texts = std::array<QStringView, kTexts>;
+
+    int count() const { return static_cast<int>(starts_.size()); }
     // Adds a list after the last; height digits after the sixth are dropped.
     void append(const List& list);
+    void append(const Texts& texts);
     // Removes every list; the current list's text stays.
-    void clear() { lists_.clear(); }
+    void clear();
+
+    // Makes a table from lists' texts given in any order, each once.
+    class Builder {
+    public:
+        // Keeps the text as the list's text of that index unless it has one already.
+        void set(int number, int index, QStringView text);
+        // Lists 1 to count, with the missing texts taken from missing.
+        DiveLists finish(int count, const Texts& missing) &&;
+
+    private:
+        void leaveOrder();
+
+        QByteArray texts_;  // as a table keeps them
+        // While the texts come list by list in index order from list 1, as a file
+        // the program wrote holds them, only where each list starts is kept.
+        bool ordered_ = true;
+        std::vector<qsizetype> starts_;
+        int nextIndex_ = 0;                           // of the list after the last started one
+        std::vector<std::array<qint32, kTexts>> at_;  // otherwise 1 + where each text is; 0: none
+    };
 
     // The texts of the list with this number. There is no list 0, and a list above
     // the last one reads as empty texts, as nothing is stored there; a negative
@@ -43,6 +69,10 @@ public:
     // The dive's height digit converted to a whole number; a digit that is no
     // number, or none, raises EConvertError ("'a' is not a valid integer value").
     qint32 height(int number, int dive) const;
+    // A list's texts without a string of their own, as views of buffer; number
+    // from 1 to count().
+    QStringView text(int number, int index, QString& buffer) const;
+    void texts(int number, Texts& out, QString& buffer) const;
 
     // The current list's number as text: "0" for none, empty until first set.
     const QString& current() const { return current_; }
@@ -57,18 +87,16 @@ public:
     static DiveLists afterBrokenStart(const DiveLists& stored, const DiveLists& thisRun);
 
 private:
-    // One list in little room, as a hundred thousand of them must fit: its seven
-    // texts in one string and its digits as characters.
-    struct Stored {
-        QString texts;                        // the name, then the codes of dives 1 to 6
-        std::array<qint32, 1 + kDives> ends;  // where each of them ends in texts
-        std::array<char16_t, kDives> digits;
-        quint8 digitCount;
-    };
+    // A hundred thousand lists must fit in little room: a list's eight texts lie
+    // one after another in texts_, in the order of their indexes (which is the
+    // settings file's), each as its length and kind, then its characters, one
+    // byte each where all are Latin-1 and two where not.
+    const char* find(int number) const;
+    static const char* skip(const char* text);
+    static QString decode(const char* text);
+    static void appendText(QByteArray& to, QStringView text);
 
-    const Stored* find(int number) const;
-    static QString text(const Stored& list, int index);  // 0: the name, k: the code of dive k
-
-    std::vector<Stored> lists_;
+    QByteArray texts_;
+    std::vector<qsizetype> starts_;  // where each list's texts begin
     QString current_;
 };

@@ -15,8 +15,9 @@ inline constexpr qint32 kMaxStoredLists = 100000;
 
 // Count lists (none when Count is no positive number), each key read with its
 // default: "???" for a name, "0" for the heights, an empty code; Last, "0" when
-// missing, as the current list.
+// missing, as the current list. One pass over the section, its keys in any order.
 DiveLists readDiveLists(platform::IniFile& ini);
 
-// Count, Last and every list's eight keys, in that order.
+// Count, Last and every list's eight keys, in that order, as writing them one by
+// one would; in one pass over the section.
 void writeDiveLists(platform::IniFile& ini, const DiveLists& lists);

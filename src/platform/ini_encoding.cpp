@@ -152,6 +152,22 @@ QString decoded(QByteArrayView bytes, Coding coding) {
     return s;
 }
 
+QStringView decodedInto(QByteArrayView bytes, Coding coding, QString& buffer) {
+    const qsizetype n = bytes.size();
+    if (buffer.size() < n) buffer.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = uchar(bytes[i]);
+        if (b >= 0x80) {
+            buffer.resize(0);
+            appendDecoded(bytes, coding, buffer);
+            return buffer;
+        }
+        out[i] = b;
+    }
+    return QStringView(out, n);
+}
+
 // Room for the most bytes the text can take; the caller cuts what is left over.
 char* grow(QByteArray& out, qsizetype bytes) {
     const qsizetype start = out.size();

@@ -30,6 +30,8 @@ enum class Coding : quint8 { Utf8, Windows1252 };
 // Lines taken as UTF-8 decode generalised UTF-8 too.
 void appendDecoded(QByteArrayView bytes, Coding coding, QString& out);
 QString decoded(QByteArrayView bytes, Coding coding);
+// The same as a view of buffer, which keeps its room from call to call.
+QStringView decodedInto(QByteArrayView bytes, Coding coding, QString& buffer);
 
 // Appends the text in Windows-1252; false, with out as it was, when a character
 // has no code there.

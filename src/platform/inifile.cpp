@@ -16,11 +16,13 @@ namespace {
 constexpr qsizetype kMaxValueLength = 2047;
 constexpr qint64 kReadChunk = 1024 * 1024;
 
+qsizetype cutLength(QStringView value) {
+    if (value.size() <= kMaxValueLength) return value.size();
+    return value[kMaxValueLength - 1].isHighSurrogate() ? kMaxValueLength - 1 : kMaxValueLength;
+}
+
 QString cut(QString value) {
-    if (value.size() <= kMaxValueLength) return value;
-    qsizetype n = kMaxValueLength;
-    if (value[n - 1].isHighSurrogate()) --n;
-    value.truncate(n);
+    value.truncate(cutLength(value));
     return value;
 }
 
@@ -49,6 +51,7 @@ void IniFile::Impl::load(const QString& fileName) {
         return;
     }
     QByteArray bytes;
+    bytes.reserve(info.size() + 1);
     while (true) {
         const QByteArray chunk = file.read(kReadChunk);
         if (chunk.isEmpty()) break;
@@ -79,6 +82,13 @@ qint32 IniFile::readInteger(const QString& section, const QString& key, qint32 d
     return numbers::tryStrToInt(readString(section, key, QString())).value_or(defaultValue);
 }
 
+void IniFile::readSection(const QString& section,
+                          const std::function<void(QStringView, QStringView)>& visit) {
+    if (!impl_->loaded) impl_->load(fileName_);
+    impl_->document.forEachKey(
+        section, [&](QStringView key, QStringView value) { visit(key, value.first(cutLength(value))); });
+}
+
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     if (!impl_->loaded) impl_->load(fileName_);
     impl_->changed = true;
@@ -87,6 +97,12 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 
 void IniFile::writeInteger(const QString& section, const QString& key, qint32 value) {
     writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeSection(const QString& section, const ini::KeyWrites& keys) {
+    if (!impl_->loaded) impl_->load(fileName_);
+    impl_->changed = true;
+    impl_->document.setValues(section, keys);
 }
 
 void IniFile::updateFile() {

@@ -10,9 +10,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace platform {
+
+namespace ini {
+class KeyWrites;
+}
 
 class IniFile {
 public:
@@ -31,11 +36,20 @@ public:
     // is missing.
     QString readString(const QString& section, const QString& key, const QString& defaultValue);
     qint32 readInteger(const QString& section, const QString& key, qint32 defaultValue);
+    // Every key line of the section in one pass, in file order: its name in the
+    // folded form that names are matched in (lower case for plain ASCII), its
+    // value as readString gives it. Where a name comes again, the first line
+    // counts and the later ones may be shown too. Both views last for the call.
+    void readSection(const QString& section, const std::function<void(QStringView, QStringView)>& visit);
 
     // Writes are gathered and reach the disk in updateFile(). Line breaks in a
     // value or name become blanks; any other value reads back as written.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, qint32 value);
+    // As writeString for each of the keys in order, in one pass over the section.
+    // The section takes no more writes afterwards, and when this created it, no
+    // single reads either.
+    void writeSection(const QString& section, const ini::KeyWrites& keys);
 
     // Writes the whole file in the encoding it was read in where every character
     // fits, else UTF-8; throws EIniFileException ("Unable to write to %s") and

@@ -2,6 +2,7 @@
 #include "platform/file_replace.h"
 #include "platform/ini_document.h"
 #include "platform/ini_encoding.h"
+#include "platform/ini_syntax.h"
 #include "platform/inifile.h"
 #include "system_support.h"
 #include "test_support.h"
@@ -949,6 +950,147 @@ TEST_F(IniFileTest, LargeFileWithLongLines) {
     QByteArray expected = big;
     expected.replace("K=found", "K=changed");
     EXPECT_EQ(fileBytes(path), expected);
+}
+
+// Keys written in one pass, from a table.
+class KeyTable : public ini::KeyWrites {
+public:
+    KeyTable(std::initializer_list<std::pair<QString, QString>> keys) : keys_(keys) {}
+    qsizetype size() const override { return qsizetype(keys_.size()); }
+    void key(qsizetype i, QString& out) const override { out = keys_[size_t(i)].first; }
+    QStringView value(qsizetype i, QString&) const override { return keys_[size_t(i)].second; }
+    qsizetype indexOf(QStringView folded) const override {
+        for (size_t i = 0; i < keys_.size(); ++i)
+            if (ini::NameView::ofText(keys_[i].first).folded() == folded) return qsizetype(i);
+        return -1;
+    }
+
+private:
+    std::vector<std::pair<QString, QString>> keys_;
+};
+
+// The bytes of a section written in one pass are those of the same writes one
+// by one, whatever the file around it holds, and later writes elsewhere agree too.
+TEST_F(IniFileTest, SectionWrittenInOnePassAsKeyByKey) {
+    const struct {
+        const char* name;
+        QByteArray file;
+        KeyTable keys;
+    } cases[] = {
+        {"names in other letter case, keys in another order",
+         "[divelists]\r\nNAME1=a\r\ncount=1\r\n",
+         {{"Count", "2"}, {"Last", "0"}, {"Name1", "b"}, {"Name2", "c"}}},
+        {"long s and Kelvin sign fold to s and k",
+         "[S]\r\nLa\xC5\xBFt=1\r\n\xE2\x84\xAA=2\r\n",
+         {{"Last", "3"}, {"k", "4"}}},
+        {"repeated keys: the first counts", "[S]\nK=1\nK=2\nk=3\n", {{"K", "4"}, {"J", "5"}}},
+        {"repeated section and keys before the first",
+         "K=0\n[S]\nK=1\n[T]\nX=1\n[s]\nK=9\nJ=2\n",
+         {{"K", "5"}, {"J", "6"}}},
+        {"comments, blank lines and no entries after the last key",
+         "[S]\nK=1\n; note\n\nnot a key\n[bad\n[T]\nX=1\n",
+         {{"J", "2"}, {"K", "1"}}},
+        {"last line without its end", "[S]\nK=1", {{"J", "2"}, {"K", "3"}}},
+        {"header at the end without its end", "[A]\nX=1\n[S]", {{"K", "1"}}},
+        {"empty section before another", "[S]\r\n[T]\r\nX=1\r\n", {{"K", "1"}, {"L", ""}}},
+        {"section missing", "[A]\r\nX=1\r\n", {{"K", "1"}, {"L", ""}}},
+        {"empty file", "", {{"K", "1"}}},
+        {"quoted names, quotes and blanks around values",
+         "[S]\n\"K=1\"=x\n K2 = ' y ' \n\"\"\"q\"=2\n\"open=3\n",
+         {{"K=1", "z"}, {"K2", " y "}, {"\"q", "'2'"}, {"\"open", "4\""}, {"[new", " padded "}}},
+        {"values with line breaks and control characters",
+         "[S]\nA=1\n",
+         {{"A", "a\nb\rc"}, {"B", QString(QChar(0x2028)) + "d\x01"}}},
+        {"what was read, written back unchanged",
+         "[S]\n K = 1 \nJ='2'\nL=\"\"\n",
+         {{"K", "1"}, {"J", "2"}, {"L", ""}}},
+        {"Windows-1252",
+         "[S]\r\nK=caf\xE9\r\n",
+         {{"K", QStringLiteral("th\u00e9")},
+          {"J", QStringLiteral("\u20ac")},
+          {"L", QStringLiteral("\u4e2d")}}},
+        {"UTF-8 and Windows-1252 lines",
+         "[S]\r\nA=Caf\xE9\r\nB=Caf\xC3\xA9\r\n",
+         {{"A", QStringLiteral("x\u00e9")},
+          {"B", QStringLiteral("y\u00e9")},
+          {"C", QStringLiteral("\u00e9")}}},
+        {"UTF-16 with a lone surrogate",
+         utf16(QStringLiteral("[S]\r\nA=") + QChar(0xDC00) + "\r\n"),
+         {{"A", QString(QChar(0xD800))}, {"B", QStringLiteral("\U0001F600")}}},
+        {"byte order mark", "\xEF\xBB\xBF[S]\r\nA=1\r\n", {{"A", "2"}, {"B", QStringLiteral("\u00e9")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Write> writes;
+        for (qsizetype i = 0; i < c.keys.size(); ++i) {
+            QString key;
+            QString buffer;
+            c.keys.key(i, key);
+            writes.push_back({"S", key, c.keys.value(i, buffer).toString()});
+        }
+        const std::vector<Write> before = {{"T", "X", "before"}};
+        const std::vector<Write> after = {{"A", "X", "after"}, {"After", "K", "1"}};
+        putFile(path, c.file);
+        {
+            IniFile ini(path);
+            writeAll(ini, before);
+            writeAll(ini, writes);
+            writeAll(ini, after);
+            ASSERT_NO_THROW(ini.updateFile());
+        }
+        const QByteArray keyByKey = fileBytes(path);
+        putFile(path, c.file);
+        {
+            IniFile ini(path);
+            writeAll(ini, before);
+            ini.writeSection("S", c.keys);
+            writeAll(ini, after);
+            EXPECT_THROW(ini.writeString("s", "K", "again"), std::logic_error);
+            ASSERT_NO_THROW(ini.updateFile());
+        }
+        EXPECT_TRUE(fileBytes(path) == keyByKey) << fileBytes(path).toStdString() << "\n----\n"
+                                                 << keyByKey.toStdString();
+    }
+}
+
+// What a pass over a section shows: every key line once it counts, names folded,
+// values as single reads give them.
+TEST_F(IniFileTest, SectionReadInOnePassAsSingleReads) {
+    using Keys = std::vector<std::pair<QString, QString>>;
+    const struct {
+        const char* name;
+        QByteArray file;
+        Keys expected;  // the first of each name
+    } cases[] = {
+        {"names folded, values trimmed and unquoted",
+         "[S]\r\nNAME1 = 'a b' \r\nDive1-2=\"\"\r\n\"Q=1\"=x\r\n",
+         {{"name1", "a b"}, {"dive1-2", ""}, {"q=1", "x"}}},
+        {"long s and Kelvin sign", "[S]\nLa\xC5\xBFt=1\n\xE2\x84\xAA=2\n", {{"last", "1"}, {"k", "2"}}},
+        {"keys before the first section and in a repeated one",
+         "K=0\n[S]\nK=1\n[T]\nX=1\n[s]\nJ=2\n",
+         {{"k", "1"}}},
+        {"the first of a name counts", "[S]\nK=1\nk=2\nJ=3\n", {{"k", "1"}, {"j", "3"}}},
+        {"values cut at 2047 characters",
+         "[S]\nK=" + QByteArray(3000, 'x') + "\n",
+         {{"k", QString(2047, u'x')}}},
+        {"each line in its own encoding",
+         "[S]\nA=caf\xE9\nB=caf\xC3\xA9\n",
+         {{"a", QStringLiteral("caf\u00e9")}, {"b", QStringLiteral("caf\u00e9")}}},
+        {"no such section", "[T]\nK=1\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putFile(path, c.file);
+        IniFile ini(path);
+        Keys shown;
+        ini.readSection("s", [&](QStringView name, QStringView value) {
+            for (const auto& seen : shown)
+                if (seen.first == name) return;
+            shown.emplace_back(name.toString(), value.toString());
+        });
+        EXPECT_EQ(shown, c.expected);
+        for (const auto& [name, value] : shown) EXPECT_EQ(ini.readString("S", name, "<default>"), value);
+    }
 }
 
 qsizetype heapInUse() {
