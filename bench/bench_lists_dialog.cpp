@@ -7,11 +7,11 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
@@ -21,7 +21,8 @@ void fillLists(MainForm& form, int lists) {
         DiveLists::List list;
         list.name = QStringLiteral("List %1").arg(r);
         for (int k = 1; k <= 6; ++k) list.heightDigits += QString::number((r + k) % 5);
-        for (int k = 1; k <= 6; ++k) list.codes[k - 1] = k % 2 ? QStringLiteral("5253B") : QStringLiteral("107C");
+        for (int k = 1; k <= 6; ++k)
+            list.codes[k - 1] = k % 2 ? QStringLiteral("5253B") : QStringLiteral("107C");
         form.lists().append(list);
     }
 }

@@ -54,7 +54,8 @@ void Catalogue::Record::fill(const QByteArray& line) {
 }
 
 QLatin1String Catalogue::Record::field(int f) const {
-    return QLatin1String(chars.data() + kPlaces[static_cast<size_t>(f)].offset, lengths[static_cast<size_t>(f)]);
+    return QLatin1String(chars.data() + kPlaces[static_cast<size_t>(f)].offset,
+                         lengths[static_cast<size_t>(f)]);
 }
 
 CatalogueEntry Catalogue::Record::entry() const {
@@ -105,8 +106,9 @@ void loadCatalogue(Catalogue& catalogue, const QString& startDir, const ShowMess
     // Files copied from Windows often come with their names in other letter case.
     const QString name = platform::nameIgnoringCase(startDir, QStringLiteral("DD.YVT"));
     if (!platform::fileExists(startDir + QLatin1Char('/') + name)) {
-        showMessage(QStringLiteral("Could not find the DD List\rPlease make sure you have run the "
-                                   "installation\rand that file DD.YVT  exists."));
+        showMessage(
+            QStringLiteral("Could not find the DD List\rPlease make sure you have run the "
+                           "installation\rand that file DD.YVT  exists."));
         return;
     }
     // By the bare name: the start folder is the current directory at the first show.

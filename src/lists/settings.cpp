@@ -39,8 +39,9 @@ QString MainForm::settingsFileName() const {
 void MainForm::reportSettingsTooLarge(const QString& fileName) {
     if (settingsTooLargeReported_) return;
     settingsTooLargeReported_ = true;
-    const QString text = QStringLiteral("%1 is too large to read.\rIt is left as it is, and the lists "
-                                        "remembered in this run are not kept.")
+    const QString text = QStringLiteral(
+                             "%1 is too large to read.\rIt is left as it is, and the lists "
+                             "remembered in this run are not kept.")
                              .arg(fileName);
     if (endingFromOutside_) {
         std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));

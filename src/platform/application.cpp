@@ -53,16 +53,14 @@ int Application::guarded(const std::function<int()>& body) {
         return body();
     } catch (const std::exception& error) {
         const auto* own = dynamic_cast<const Exception*>(&error);
-        const QString className = own ? QString::fromLatin1(own->className())
-                                      : QStringLiteral("Exception");
+        const QString className = own ? QString::fromLatin1(own->className()) : QStringLiteral("Exception");
         const QString message = messageOf(error);
         const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         // There is no code address to give; the error object's address stands in for it.
-        const QString address = QStringLiteral("%1")
-                                    .arg(reinterpret_cast<quintptr>(&error), 8, 16, QLatin1Char('0'))
-                                    .toUpper();
-        QString text = QStringLiteral("Exception %1 in module %2 at %3.\n%4")
-                           .arg(className, module, address, message);
+        const QString address =
+            QStringLiteral("%1").arg(reinterpret_cast<quintptr>(&error), 8, 16, QLatin1Char('0')).toUpper();
+        QString text =
+            QStringLiteral("Exception %1 in module %2 at %3.\n%4").arg(className, module, address, message);
         if (!message.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
         instance().dialogs().showFatal(QStringLiteral("Application Error"), text);
         return 1;

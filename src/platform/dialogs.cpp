@@ -151,8 +151,7 @@ void QtDialogs::showFatal(const QString& caption, const QString& text) {
     runBox(QMessageBox::Critical, caption, text, Qt::ApplicationModal);
 }
 
-QString QtDialogs::inputBox(const QString& caption, const QString& prompt,
-                            const QString& defaultText) {
+QString QtDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaultText) {
     QDialog dialog;
     dialog.setObjectName(QStringLiteral("InputBox"));
     dialog.setWindowTitle(caption);
@@ -176,20 +175,15 @@ QString QtDialogs::inputBox(const QString& caption, const QString& prompt,
     return dialog.exec() == QDialog::Accepted ? edit->text() : defaultText;
 }
 
-void ScriptedDialogs::showMessage(const QString& text) {
-    shown.push_back({Shown::Message, {}, text, {}});
-}
+void ScriptedDialogs::showMessage(const QString& text) { shown.push_back({Shown::Message, {}, text, {}}); }
 
-void ScriptedDialogs::showError(const QString& text) {
-    shown.push_back({Shown::Error, {}, text, {}});
-}
+void ScriptedDialogs::showError(const QString& text) { shown.push_back({Shown::Error, {}, text, {}}); }
 
 void ScriptedDialogs::showFatal(const QString& caption, const QString& text) {
     shown.push_back({Shown::Fatal, caption, text, {}});
 }
 
-QString ScriptedDialogs::inputBox(const QString& caption, const QString& prompt,
-                                  const QString& defaultText) {
+QString ScriptedDialogs::inputBox(const QString& caption, const QString& prompt, const QString& defaultText) {
     shown.push_back({Shown::Input, caption, prompt, defaultText});
     if (answers_.empty()) return defaultText;
     std::optional<QString> answer = std::move(answers_.front());

@@ -21,8 +21,7 @@ public:
     // Task-modal box with its own caption and the stop icon (last resort).
     virtual void showFatal(const QString& caption, const QString& text) = 0;
     // Input box: gives the edited text after OK, the default text after any other close.
-    virtual QString inputBox(const QString& caption, const QString& prompt,
-                             const QString& defaultText) = 0;
+    virtual QString inputBox(const QString& caption, const QString& prompt, const QString& defaultText) = 0;
 };
 
 // Real Qt boxes.
@@ -31,8 +30,7 @@ public:
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
     void showFatal(const QString& caption, const QString& text) override;
-    QString inputBox(const QString& caption, const QString& prompt,
-                     const QString& defaultText) override;
+    QString inputBox(const QString& caption, const QString& prompt, const QString& defaultText) override;
 };
 
 // Test double: records every box and answers input boxes from a queue.
@@ -51,8 +49,7 @@ public:
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
     void showFatal(const QString& caption, const QString& text) override;
-    QString inputBox(const QString& caption, const QString& prompt,
-                     const QString& defaultText) override;
+    QString inputBox(const QString& caption, const QString& prompt, const QString& defaultText) override;
 
     std::vector<Shown> shown;
     QStringList errors() const;    // texts of the error boxes, in order

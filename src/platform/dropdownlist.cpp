@@ -83,25 +83,25 @@ bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
         // A key that moves in the open list changes the choice at once, as the old
         // list did, so every step is a change by the user.
         switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End: {
-            listKey_ = true;
-            QCoreApplication::sendEvent(watched, event);
-            listKey_ = false;
-            const int row = view()->currentIndex().isValid() ? view()->currentIndex().row() : -1;
-            if (row >= 0 && row != currentIndex()) {
-                setCurrentIndex(row);
-                indexChanged_ = false;
-                fire(onChange, this);
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End: {
+                listKey_ = true;
+                QCoreApplication::sendEvent(watched, event);
+                listKey_ = false;
+                const int row = view()->currentIndex().isValid() ? view()->currentIndex().row() : -1;
+                if (row >= 0 && row != currentIndex()) {
+                    setCurrentIndex(row);
+                    indexChanged_ = false;
+                    fire(onChange, this);
+                }
+                return true;
             }
-            return true;
-        }
-        default:
-            break;
+            default:
+                break;
         }
     }
     if (event->type() == QEvent::KeyRelease) {

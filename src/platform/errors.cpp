@@ -2,8 +2,7 @@
 
 namespace platform {
 
-Exception::Exception(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message) {}
+Exception::Exception(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
 
 EConvertError EConvertError::notFloat(const QString& text) {
     return EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
@@ -15,24 +14,30 @@ EConvertError EConvertError::notInteger(const QString& text) {
 
 QString EInOutError::messageFor(int code) {
     switch (code) {
-    case 2: return QStringLiteral("File not found");
-    case 3: return QStringLiteral("Invalid filename");
-    case 4: return QStringLiteral("Too many open files");
-    case 5: return QStringLiteral("File access denied");
-    case 100: return QStringLiteral("Read beyond end of file");
-    case 101: return QStringLiteral("Disk full");
-    case 106: return QStringLiteral("Invalid numeric input");
-    default: return QStringLiteral("I/O error %1").arg(code);
+        case 2:
+            return QStringLiteral("File not found");
+        case 3:
+            return QStringLiteral("Invalid filename");
+        case 4:
+            return QStringLiteral("Too many open files");
+        case 5:
+            return QStringLiteral("File access denied");
+        case 100:
+            return QStringLiteral("Read beyond end of file");
+        case 101:
+            return QStringLiteral("Disk full");
+        case 106:
+            return QStringLiteral("Invalid numeric input");
+        default:
+            return QStringLiteral("I/O error %1").arg(code);
     }
 }
 
 EInOutError::EInOutError(int code) : Exception(messageFor(code)), code_(code) {}
 
-EListError::EListError(int index)
-    : Exception(QStringLiteral("List index out of bounds (%1)").arg(index)) {}
+EListError::EListError(int index) : Exception(QStringLiteral("List index out of bounds (%1)").arg(index)) {}
 
-EInvalidGridOperation::EInvalidGridOperation()
-    : Exception(QStringLiteral("Grid index out of range")) {}
+EInvalidGridOperation::EInvalidGridOperation() : Exception(QStringLiteral("Grid index out of range")) {}
 
 EIniFileException::EIniFileException(const QString& fileName)
     : Exception(QStringLiteral("Unable to write to %1").arg(fileName)) {}

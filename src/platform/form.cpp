@@ -175,8 +175,7 @@ void Form::resizeEvent(QResizeEvent* event) {
 
 void Form::prepareFirstShowing() {
     winId();
-    const std::optional<QMargins> frame =
-        outerSize_.isEmpty() ? std::nullopt : frameBeforeMapping(this);
+    const std::optional<QMargins> frame = outerSize_.isEmpty() ? std::nullopt : frameBeforeMapping(this);
     if (!frame) {
         // The frame is known only once the window is on the screen: size and place
         // are given again then.
@@ -188,8 +187,7 @@ void Form::prepareFirstShowing() {
     // Client size and place set before mapping, so the window appears where it
     // stays; Qt's frame-inclusive move would still count a frame of nothing here.
     const QPoint outer = firstShowingPlace().value_or(pos());
-    setGeometry(QRect(outer + QPoint(frame->left(), frame->top()),
-                      outerSize_.shrunkBy(*frame)));
+    setGeometry(QRect(outer + QPoint(frame->left(), frame->top()), outerSize_.shrunkBy(*frame)));
     outerFitted_ = true;
 }
 

@@ -1,11 +1,11 @@
 #include "formshape.h"
 
+#include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QtEndian>
-#include <xcb/xcb.h>
 
 namespace platform {
 

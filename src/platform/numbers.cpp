@@ -2,6 +2,8 @@
 
 #include "errors.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <QByteArray>
 #include <QLocale>
 #include <array>
@@ -11,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <langinfo.h>
-#include <locale.h>
 #include <string>
 
 namespace platform::numbers {

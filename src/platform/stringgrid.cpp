@@ -621,5 +621,4 @@ void StringGrid::focusOutEvent(QFocusEvent*) {
     invalidateCurrent();
 }
 
-
 }  // namespace platform

@@ -2,12 +2,12 @@
 
 #include "errors.h"
 
-#include <QFile>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -25,33 +25,43 @@ constexpr int kFileNotOpen = 103;
 // one of the named old codes; then 31 (general failure).
 int oldCodeFor(int error) {
     switch (error) {
-    case ENOENT: return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case EINVAL:
-    case ELOOP: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS: return 5;
-    case ENOSPC:
-    case EDQUOT: return 101;
-    case EIO: return 30;
-    case EBUSY:
-    case ETXTBSY: return 32;
-    default: break;
+        case ENOENT:
+            return 2;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case EINVAL:
+        case ELOOP:
+            return 3;
+        case EMFILE:
+        case ENFILE:
+            return 4;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+            return 5;
+        case ENOSPC:
+        case EDQUOT:
+            return 101;
+        case EIO:
+            return 30;
+        case EBUSY:
+        case ETXTBSY:
+            return 32;
+        default:
+            break;
     }
     switch (error) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 100:
-    case 101:
-    case 106: return 31;
-    default: return error;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 100:
+        case 101:
+        case 106:
+            return 31;
+        default:
+            return error;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "window_manager.h"
 
+#include <xcb/xcb.h>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -48,8 +48,8 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 // Whether the window manager lists the atom in the root's _NET_SUPPORTED.
 bool supportedByWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_atom_t wanted) {
     const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
     if (!reply || reply->format != 32) return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const int n = xcb_get_property_value_length(reply.get()) / 4;
@@ -59,8 +59,8 @@ bool supportedByWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_atom_t
 }
 
 std::optional<QMargins> frameExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents) {
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return {};
     // left, right, top, bottom
     const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -125,8 +125,7 @@ private:
 // The configuration file openbox reads: the one it was started with (which it
 // puts on the root window), else the first rc.xml of the configuration folders.
 QString openboxConfigFile(xcb_connection_t* c, xcb_window_t root) {
-    const QByteArray given = propertyOf(c, root, atom(c, "_OB_CONFIG_FILE"),
-                                        atom(c, "UTF8_STRING"));
+    const QByteArray given = propertyOf(c, root, atom(c, "_OB_CONFIG_FILE"), atom(c, "UTF8_STRING"));
     if (!given.isEmpty()) return QString::fromUtf8(given);
     QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.config");
@@ -145,10 +144,7 @@ std::optional<QFont> openboxTitleFont() {
     xcb_connection_t* c = connection();
     if (!c) return std::nullopt;
     const xcb_window_t root = rootOf(c);
-    if (propertyOf(c, root, atom(c, "_OB_VERSION"),
-                   atom(c, "UTF8_STRING"))
-            .isEmpty())
-        return std::nullopt;
+    if (propertyOf(c, root, atom(c, "_OB_VERSION"), atom(c, "UTF8_STRING")).isEmpty()) return std::nullopt;
     QString family = QStringLiteral("sans"), weight = QStringLiteral("bold"), slant;
     double points = 8;
     QFile file(openboxConfigFile(c, root));

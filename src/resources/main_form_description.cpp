@@ -4,8 +4,8 @@
 
 #include "platform/fonts.h"
 #include "platform/picture.h"
-#include "resources/outline.h"
 #include "resources/handler.h"
+#include "resources/outline.h"
 #include "resources/pictures.h"
 
 #include <QIcon>
@@ -122,14 +122,14 @@ void MainForm::buildFromDescription() {
 
     buttonExit = makeLink(panelMenu, "ButtonExit", 20, 40, "[ Exit ]", "Close the application", true);
     buttonExit->onClick = handler(this, &MainForm::exitProgram);
-    buttonCredits = makeLink(panelMenu, "ButtonCredits", 676, 58, "[ Credits ]",
-                             "Written for my lovely wife", true);
+    buttonCredits =
+        makeLink(panelMenu, "ButtonCredits", 676, 58, "[ Credits ]", "Written for my lovely wife", true);
     buttonCredits->onClick = handler(this, &MainForm::showCredits);
     buttonSave = makeLink(panelMenu, "ButtonSave", 412, 130, "[ Remember This List ]",
                           "Save this list and add it to my dive lists", true);
     buttonSave->onClick = handler(this, &MainForm::rememberList);
-    buttonMyLists = makeLink(panelMenu, "ButtonMyLists", 556, 95, "[ My Dive Lists ]",
-                             "Manage my dive lists", false);
+    buttonMyLists =
+        makeLink(panelMenu, "ButtonMyLists", 556, 95, "[ My Dive Lists ]", "Manage my dive lists", false);
     buttonMyLists->onClick = handler(this, &MainForm::showMyLists);
 
     totPoints = make<LinkLabel>(panelMenu, "TotPoints", 344, 0, 49, 19);
@@ -140,8 +140,8 @@ void MainForm::buildFromDescription() {
     totPoints->setFontColor(Qt::black);
     totPoints->setSunken(true);
 
-    buttonClear = makeLink(panelMenu, "ButtonClear", 100, 96, "[ Clear this List ]",
-                           "Clear out these dives", true);
+    buttonClear =
+        makeLink(panelMenu, "ButtonClear", 100, 96, "[ Clear this List ]", "Clear out these dives", true);
     buttonClear->onClick = handler(this, &MainForm::clearSheet);
 
     panelTop = make<Panel>(this, "PanelTop", 0, 0, 763, 20);
@@ -174,11 +174,11 @@ void MainForm::buildFromDescription() {
 
     balloonHint = std::make_unique<BalloonHint>();
 
-    windowShape = std::make_unique<FormShape>(
-        this,
-        QSize(resources::kShapeBitmapSize.width() + resources::kShadowDepth,
-              resources::kShapeBitmapSize.height() + resources::kShadowDepth),
-        FormShape::rectanglesFromRegionData(resources::mainWindowRegionData()));
+    windowShape =
+        std::make_unique<FormShape>(this,
+                                    QSize(resources::kShapeBitmapSize.width() + resources::kShadowDepth,
+                                          resources::kShapeBitmapSize.height() + resources::kShadowDepth),
+                                    FormShape::rectanglesFromRegionData(resources::mainWindowRegionData()));
 
     setWindowIcon(QIcon(QPixmap::fromImage(resources::programIcon())));
 }

@@ -179,8 +179,8 @@ TEST(Catalogue, NameInOtherLetterCaseIsFound) {
         ScopedStartDir dir;
         if (c.folderNamedExactly) QDir(dir.path()).mkdir(QStringLiteral("DD.YVT"));
         for (const char* file : c.files)
-            writeFile(dir.file(file), head() + entry(QByteArray(file).left(2) + QByteArray(file).right(3), "1.0",
-                                                     "1.0", "1.0", "1.0", "1.0"));
+            writeFile(dir.file(file), head() + entry(QByteArray(file).left(2) + QByteArray(file).right(3),
+                                                     "1.0", "1.0", "1.0", "1.0", "1.0"));
         ShownMessages messages;
         Catalogue catalogue;
         loadCatalogue(catalogue, dir.path(), messages.show());
@@ -195,20 +195,36 @@ TEST(Catalogue, LookupTakesTheLastMatchingEntry) {
     l.load(head() + entry("101A", "1.4", "1.6", "1.7", "1.5", "1.8") + "\r\n" +
            entry("105B", "2.6", "2.4", "2.3", "2.6", "2.4") + "\r\n" + entry("105B", "", "2.5", "", "", "") +
            "\r\n" + entry("abcd", "1.1", "1.1", "1.1", "1.1", "1.1") + "\r\n" +
-           entry("10\xC9" "B", "1.2", "1.2", "1.2", "1.2", "1.2") + "\r\n" +
-           entry("5253BX", "3.1", "3.1", "3.1", "3.1", "3.1") + "\r\n");
+           entry("10\xC9"
+                 "B",
+                 "1.2", "1.2", "1.2", "1.2", "1.2") +
+           "\r\n" + entry("5253BX", "3.1", "3.1", "3.1", "3.1", "3.1") + "\r\n");
     const struct {
         const char* code;  // Latin-1
         int height;
         const char* dd;  // nullptr: nothing found
     } cases[] = {
-        {"101A", 0, "1.7"},    {"101A", 1, "1.8"},    {"101A", 2, "1.5"},   {"101A", 3, "1.6"},
-        {"101A", 4, "1.4"},    {"101A", -1, nullptr}, {"101A", 5, nullptr}, {"105B", 3, "2.5"},
+        {"101A", 0, "1.7"},
+        {"101A", 1, "1.8"},
+        {"101A", 2, "1.5"},
+        {"101A", 3, "1.6"},
+        {"101A", 4, "1.4"},
+        {"101A", -1, nullptr},
+        {"101A", 5, nullptr},
+        {"105B", 3, "2.5"},
         {"105B", 4, "   "},  // the later line decides, even blank
-        {"105B", 0, "   "},    {"ABCD", 0, nullptr},  {"abcd", 0, "1.1"},   {"101", 0, nullptr},
-        {"101A ", 0, nullptr}, {"9999", 0, nullptr},
-        {"10\xC9" "B", 0, "1.2"},  // an 8-bit character
-        {"10\xC9", 0, nullptr},    {"5253BX", 0, "3.1"}, {"5253BXY", 0, nullptr},  // longer than any code
+        {"105B", 0, "   "},
+        {"ABCD", 0, nullptr},
+        {"abcd", 0, "1.1"},
+        {"101", 0, nullptr},
+        {"101A ", 0, nullptr},
+        {"9999", 0, nullptr},
+        {"10\xC9"
+         "B",
+         0, "1.2"},  // an 8-bit character
+        {"10\xC9", 0, nullptr},
+        {"5253BX", 0, "3.1"},
+        {"5253BXY", 0, nullptr},  // longer than any code
     };
     for (const auto& c : cases) {
         const std::optional<QLatin1String> found = l.catalogue.lookup(QString::fromLatin1(c.code), c.height);

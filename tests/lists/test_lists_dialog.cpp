@@ -358,7 +358,8 @@ TEST_F(ListsDialogTest, TabWalksOpenRenameDeleteCloseThenTheTable) {
         }
         dialog->setModalResult(mrCancel);
     }});
-    EXPECT_EQ(walk, (QStringList{"ButtonOpen", "ButtonRename", "ButtonDelete", "ButtonClose", "ListsGrid", "ButtonOpen"}));
+    EXPECT_EQ(walk, (QStringList{"ButtonOpen", "ButtonRename", "ButtonDelete", "ButtonClose", "ListsGrid",
+                                 "ButtonOpen"}));
 }
 
 TEST_F(ListsDialogTest, FocusAndPlaceCarryOverToTheNextShowing) {

@@ -6,7 +6,9 @@ namespace {
 QByteArray twoLists(const QByteArray& last, const QByteArray& heights2 = "000000") {
     return "[Form]\r\nLeft=0\r\nTop=0\r\n[DiveLists]\r\nCount=2\r\nLast=" + last +
            "\r\nName1=Springboard\r\nHeight1=333333\r\nDive1-1=5253B\r\nDive1-2=107B\r\n"
-           "Name2=Mixed\r\nHeight2=" + heights2 + "\r\nDive2-1=5253B\r\nDive2-2=5253C\r\nDive2-3=52\r\n"
+           "Name2=Mixed\r\nHeight2=" +
+           heights2 +
+           "\r\nDive2-1=5253B\r\nDive2-2=5253C\r\nDive2-3=52\r\n"
            "Dive2-4=5253B\r\nDive2-5=\r\nDive2-6=107B\r\n";
 }
 
@@ -45,14 +47,25 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"leadingZeros", "002", "012340", {0, 1, 2, 3, 4, 0}, kList2, {}},
         LoadCase{"leadingBlank", "\" 2\"", "000000", std::vector<int>(6, 0), kList2, {}},
         LoadCase{"hex", "$2", "000000", std::vector<int>(6, 0), kList2, {}},
-        LoadCase{"trailingBlank", "\"2 \"", "000000", std::vector<int>(6, 0), kEmpty,
+        LoadCase{"trailingBlank",
+                 "\"2 \"",
+                 "000000",
+                 std::vector<int>(6, 0),
+                 kEmpty,
                  {"'2 ' is not a valid integer value."}},
-        LoadCase{"word", "two", "000000", std::vector<int>(6, 0), kEmpty, {"'two' is not a valid integer value."}},
-        LoadCase{"negative", "-1", "000000", std::vector<int>(6, 0), kEmpty, {"List index out of bounds (-1)"}},
-        LoadCase{"beyondTheLists", "3", "000000", std::vector<int>(6, 0), kEmpty,
+        LoadCase{
+            "word", "two", "000000", std::vector<int>(6, 0), kEmpty, {"'two' is not a valid integer value."}},
+        LoadCase{
+            "negative", "-1", "000000", std::vector<int>(6, 0), kEmpty, {"List index out of bounds (-1)"}},
+        LoadCase{"beyondTheLists",
+                 "3",
+                 "000000",
+                 std::vector<int>(6, 0),
+                 kEmpty,
                  {"'' is not a valid integer value."}},
         LoadCase{"heightOutOfRange", "2", "070000", {0, -1, 0, 0, 0, 0}, kList2, {}},
-        LoadCase{"shortHeights", "2", "012", {0, 1, 2, 0, 0, 0}, kEmpty, {"'' is not a valid integer value."}}),
+        LoadCase{
+            "shortHeights", "2", "012", {0, 1, 2, 0, 0, 0}, kEmpty, {"'' is not a valid integer value."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadCurrentList, RowsShowTheListsHeightsWithoutTheCoupling) {

@@ -3,8 +3,8 @@
 #include "lists/lists_dialog.h"
 #include "sheet/main_form.h"
 
-#include "test_program.h"
 #include "modal_steps.h"
+#include "test_program.h"
 
 #include <QApplication>
 #include <QTest>

@@ -15,8 +15,10 @@ void whenInputBoxShows(std::function<void(QLineEdit*)> step, int tries = 1000) {
         QWidget* modal = QApplication::activeModalWidget();
         auto* edit = modal ? modal->findChild<QLineEdit*>("InputEdit") : nullptr;
         if (!edit || !modal->isVisible()) {
-            if (tries > 0) whenInputBoxShows(std::move(step), tries - 1);
-            else ADD_FAILURE() << "the input box did not show";
+            if (tries > 0)
+                whenInputBoxShows(std::move(step), tries - 1);
+            else
+                ADD_FAILURE() << "the input box did not show";
             return;
         }
         step(edit);

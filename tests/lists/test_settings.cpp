@@ -1,10 +1,10 @@
-#include "test_program.h"
 #include "platform/file_replace.h"
 #include "platform/inifile.h"
 #include "system_support.h"
+#include "test_program.h"
 
-#include <QDir>
 #include <sys/stat.h>
+#include <QDir>
 
 namespace {
 
@@ -34,10 +34,10 @@ TEST(ReadSettings, WorkedExampleLoadsItsCurrentList) {
     EXPECT_EQ(form.left(), 212);
     EXPECT_EQ(form.top(), 96);
     ASSERT_EQ(sheet.listCount(), 2);
-    EXPECT_EQ(sheet.list(1), (QStringList{"Practice 10m", "0", "0", "0", "0", "0", "0", "5253C", "", "", "", "",
-                                          ""}));
-    EXPECT_EQ(sheet.list(2), (QStringList{"Platform final", "0", "0", "1", "1", "2", "2", "5253C", "5253B", "",
-                                          "", "", ""}));
+    EXPECT_EQ(sheet.list(1),
+              (QStringList{"Practice 10m", "0", "0", "0", "0", "0", "0", "5253C", "", "", "", "", ""}));
+    EXPECT_EQ(sheet.list(2), (QStringList{"Platform final", "0", "0", "1", "1", "2", "2", "5253C", "5253B",
+                                          "", "", "", ""}));
     EXPECT_EQ(form.lists().current(), "2");
     EXPECT_TRUE(form.buttonMyLists->isEnabled());
     EXPECT_EQ(sheet.heights(), (std::vector<int>{0, 0, 1, 1, 2, 2}));
@@ -59,19 +59,21 @@ class StoredPosition : public testing::TestWithParam<PositionCase> {};
 // The offscreen desktop is 1280 x 1024; the window 765 x 220.
 TEST_P(StoredPosition, PassesTheDesktopTest) {
     const PositionCase& c = GetParam();
-    TestProgram sheet({.settings = ini(QByteArray("Left=") + c.left + "\r\nTop=" + c.top + "\r\n", "Count=0\r\n")});
+    TestProgram sheet(
+        {.settings = ini(QByteArray("Left=") + c.left + "\r\nTop=" + c.top + "\r\n", "Count=0\r\n")});
     MainForm& form = *sheet.form;
     EXPECT_EQ(form.left(), c.expectedLeft);
     EXPECT_EQ(form.top(), c.expectedTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoredPosition,
-    testing::Values(PositionCase{"fits", "515", "804", 515, 804}, PositionCase{"oneTooFar", "516", "805", 0, 0},
-                    PositionCase{"negative", "-200", "-30", -200, -30},
-                    PositionCase{"hexPrefixes", "0x64", "$64", 100, 100},
-                    PositionCase{"garbage", "12a", "", 0, 0}, PositionCase{"blanksBefore", "  40", "+7", 40, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StoredPosition,
+                         testing::Values(PositionCase{"fits", "515", "804", 515, 804},
+                                         PositionCase{"oneTooFar", "516", "805", 0, 0},
+                                         PositionCase{"negative", "-200", "-30", -200, -30},
+                                         PositionCase{"hexPrefixes", "0x64", "$64", 100, 100},
+                                         PositionCase{"garbage", "12a", "", 0, 0},
+                                         PositionCase{"blanksBefore", "  40", "+7", 40, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CountCase {
     const char* name;
@@ -83,7 +85,8 @@ class StoredCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(StoredCount, DecidesHowManyListsAreRead) {
     const CountCase& c = GetParam();
-    TestProgram sheet({.settings = ini("", QByteArray("Count=") + c.count + "\r\nLast=0\r\nName1=a\r\nName2=b\r\n")});
+    TestProgram sheet(
+        {.settings = ini("", QByteArray("Count=") + c.count + "\r\nLast=0\r\nName1=a\r\nName2=b\r\n")});
     MainForm& form = *sheet.form;
     EXPECT_EQ(sheet.listCount(), c.lists);
     EXPECT_EQ(form.buttonMyLists->isEnabled(), c.lists > 0);
@@ -96,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredCount,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadSettings, MissingListsReadAsDefaults) {
-    TestProgram sheet({.settings = ini("", "Count=3\r\nLast=0\r\nName1=a\r\nHeight1=0123\r\nName2=\r\nHeight2=0000334\r\n")});
+    TestProgram sheet(
+        {.settings =
+             ini("", "Count=3\r\nLast=0\r\nName1=a\r\nHeight1=0123\r\nName2=\r\nHeight2=0000334\r\n")});
     ASSERT_EQ(sheet.listCount(), 3);
     EXPECT_EQ(sheet.list(1).mid(0, 7), (QStringList{"a", "0", "1", "2", "3", "", ""}));
     EXPECT_EQ(sheet.list(2).mid(0, 7), (QStringList{"", "0", "0", "0", "0", "3", "3"}));
@@ -104,7 +109,8 @@ TEST(ReadSettings, MissingListsReadAsDefaults) {
 }
 
 TEST(ReadSettings, LastThatNamesNoListFailsAfterTheTableIsRead) {
-    TestProgram sheet({.settings = ini("Left=10\r\nTop=20\r\n", "Count=2\r\nLast=3\r\nName1=a\r\nName2=b\r\n")});
+    TestProgram sheet(
+        {.settings = ini("Left=10\r\nTop=20\r\n", "Count=2\r\nLast=3\r\nName1=a\r\nName2=b\r\n")});
     MainForm& form = *sheet.form;
     EXPECT_EQ(sheet.dialogs->errors(), QStringList{"'' is not a valid integer value."});
     EXPECT_EQ(form.left(), 10);
@@ -161,7 +167,8 @@ TEST(WriteSettings, DeletedListsLeaveTheirOldKeysBehind) {
 }
 
 TEST(WriteSettings, ReadValuesComeBackInTheirWrittenForm) {
-    TestProgram sheet({.settings = ini("Left=0x64\r\nTop=$20\r\n", "Count=+1\r\nLast=007\r\nHeight1=0000334\r\n")});
+    TestProgram sheet(
+        {.settings = ini("Left=0x64\r\nTop=$20\r\n", "Count=+1\r\nLast=007\r\nHeight1=0000334\r\n")});
     MainForm& form = *sheet.form;
     form.closeForm();
     const QByteArray written = sheet.settings();
@@ -207,7 +214,8 @@ TEST(WriteSettings, BrokenStartKeepsTheStoredListsAndAddsNewOnes) {
     EXPECT_TRUE(written.contains("Name1=Practice 10m\r\nHeight1=000000\r\n")) << written.constData();
     EXPECT_TRUE(written.contains("Name2=Platform final\r\nHeight2=001122\r\n")) << written.constData();
     // No height was chosen in any row: each is stored as one digit that loads as none.
-    EXPECT_TRUE(written.contains("Name3=Fresh\r\nHeight3=999999\r\nDive3-1=5253C\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("Name3=Fresh\r\nHeight3=999999\r\nDive3-1=5253C\r\n"))
+        << written.constData();
 }
 
 TEST(WriteSettings, BrokenStartWithNothingNewKeepsTheFileAsItWas) {
@@ -289,9 +297,10 @@ TEST(ReadSettings, TooLargeFileIsReportedOnceAndLeftAsItIs) {
     MainForm& form = *sheet.form;
     const QString name = sheet.dir.file("Tarnholt.Ini");
     const QString shown = QDir::toNativeSeparators(sheet.dir.path()) + "/Tarnholt.Ini";
-    EXPECT_EQ(sheet.dialogs->messages(),
-              QStringList{shown + " is too large to read.\rIt is left as it is, and the lists remembered in this "
-                                  "run are not kept."});
+    EXPECT_EQ(
+        sheet.dialogs->messages(),
+        QStringList{shown + " is too large to read.\rIt is left as it is, and the lists remembered in this "
+                            "run are not kept."});
     EXPECT_EQ(sheet.listCount(), 0);
     sheet.dialogs->queueInput(QStringLiteral("Lost"));
     form.rememberList(form.buttonSave);
@@ -382,18 +391,21 @@ TEST_P(FailedSave, KeepsTheFileAndTheWindowOpenUntilALaterCloseSucceeds) {
     EXPECT_TRUE(sheet.settings().contains("Name3=Third\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, FailedSave,
-    testing::Values(FailingStep{"write", {platform::SaveStep::Write}}, FailingStep{"sync", {platform::SaveStep::Sync}},
-                    FailingStep{"rename", {platform::SaveStep::Rename}},
-                    FailingStep{"writeInPlace", {platform::SaveStep::CreateTemporary, platform::SaveStep::Write}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, FailedSave,
+                         testing::Values(FailingStep{"write", {platform::SaveStep::Write}},
+                                         FailingStep{"sync", {platform::SaveStep::Sync}},
+                                         FailingStep{"rename", {platform::SaveStep::Rename}},
+                                         FailingStep{"writeInPlace",
+                                                     {platform::SaveStep::CreateTemporary,
+                                                      platform::SaveStep::Write}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A real disk that fills up: the close reports it and keeps the window open;
 // once there is room the next close saves everything.
 TEST(WriteSettings, FullDiskKeepsTheFileAndTheWindowOpen) {
     ScopedTmpfs disk(64 * 1024);
-    if (!disk.whyNot().isEmpty()) GTEST_SKIP() << "no small file system to fill: " << disk.whyNot().toStdString();
+    if (!disk.whyNot().isEmpty())
+        GTEST_SKIP() << "no small file system to fill: " << disk.whyNot().toStdString();
     TestProgram sheet({.settings = workedExample(), .parentFolder = disk.path()});
     MainForm& form = *sheet.form;
     sheet.dialogs->queueInput(QStringLiteral("Third"));

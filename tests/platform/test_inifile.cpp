@@ -7,16 +7,16 @@
 #include "system_support.h"
 #include "test_support.h"
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <csignal>
-#include <malloc.h>
 #include <optional>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace platform;
@@ -97,7 +97,8 @@ TEST_F(IniFileTest, ReadsByTheOldRules) {
         {"plain", "[Form]\nLeft=212\n", "Form", "Left", "212"},
         {"section name in other case", "[fORM]\nLeft=1\n", "Form", "Left", "1"},
         {"key name in other case", "[Form]\nlEFT=1\n", "Form", "Left", "1"},
-        {"non-ASCII names in other case", "[\xC3\x84rger]\n\xC3\xA4pfel=1\n", "\xC3\xA4rger", "\xC3\x84PFEL", "1"},
+        {"non-ASCII names in other case", "[\xC3\x84rger]\n\xC3\xA4pfel=1\n", "\xC3\xA4rger", "\xC3\x84PFEL",
+         "1"},
         {"blanks around names and value", "  [ Form ]  \n \t Left \t=  \t 7 \t \n", "Form", "Left", "7"},
         {"quotes dropped", "[S]\nK=\"  a b  \"\n", "S", "K", "  a b  "},
         {"only one pair of quotes dropped", "[S]\nK=\"\"a\"\"\n", "S", "K", "\"a\""},
@@ -175,15 +176,40 @@ struct IntegerCase {
 
 TEST_F(IniFileTest, ReadsIntegersByTheWholeNumberRule) {
     const IntegerCase cases[] = {
-        {"212", 212},         {"0x64", 100},        {"0X64", 100},        {"$64", 100},
-        {"x64", 100},         {"X64", 100},         {"$ff", 255},         {"12a", 7},
-        {"", 7},              {nullptr, 7},         {"\" -5\"", -5},      {"-5", -5},
-        {"+12", 12},          {"007", 7},           {"0012", 12},         {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},           {"2147483648", 7},    {"-2147483649", 7},
-        {"$FFFFFFFF", -1},    {"0x80000000", -2147483647 - 1},            {"$100000000", 7},
-        {"$000000001", 1},    {"$", 7},             {"0x", 7},            {"1 2", 7},
-        {"--1", 7},           {"1.0", 7},           {"\"12 \"", 7},       {"\"\"", 7},
-        {"'1'", 1},           {"' -5'", -5},        {"'0x64'", 100},      {"'1", 7},
+        {"212", 212},
+        {"0x64", 100},
+        {"0X64", 100},
+        {"$64", 100},
+        {"x64", 100},
+        {"X64", 100},
+        {"$ff", 255},
+        {"12a", 7},
+        {"", 7},
+        {nullptr, 7},
+        {"\" -5\"", -5},
+        {"-5", -5},
+        {"+12", 12},
+        {"007", 7},
+        {"0012", 12},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", 7},
+        {"-2147483649", 7},
+        {"$FFFFFFFF", -1},
+        {"0x80000000", -2147483647 - 1},
+        {"$100000000", 7},
+        {"$000000001", 1},
+        {"$", 7},
+        {"0x", 7},
+        {"1 2", 7},
+        {"--1", 7},
+        {"1.0", 7},
+        {"\"12 \"", 7},
+        {"\"\"", 7},
+        {"'1'", 1},
+        {"' -5'", -5},
+        {"'0x64'", 100},
+        {"'1", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "<no key>");
@@ -279,9 +305,17 @@ TEST_F(IniFileTest, WritesIntoTheExistingText) {
          "[S]\n K = \"v\" \nL='w'\nM=  x\n"},
         {"values that need quotes to read back",
          std::nullopt,
-         {{"S", "A", " a"}, {"S", "B", "b\t"}, {"S", "C", "\"c\""}, {"S", "D", "\"d"}, {"S", "E", "  "},
-          {"S", "F", "a \"b\" c"}, {"S", "G", "'g'"}, {"S", "H", "'"}, {"S", "I", "'i\""}},
-         "[S]\r\nA=\" a\"\r\nB=\"b\t\"\r\nC=\"\"c\"\"\r\nD=\"d\r\nE=\"  \"\r\nF=a \"b\" c\r\nG=\"'g'\"\r\nH='\r\n"
+         {{"S", "A", " a"},
+          {"S", "B", "b\t"},
+          {"S", "C", "\"c\""},
+          {"S", "D", "\"d"},
+          {"S", "E", "  "},
+          {"S", "F", "a \"b\" c"},
+          {"S", "G", "'g'"},
+          {"S", "H", "'"},
+          {"S", "I", "'i\""}},
+         "[S]\r\nA=\" a\"\r\nB=\"b\t\"\r\nC=\"\"c\"\"\r\nD=\"d\r\nE=\"  \"\r\nF=a \"b\" "
+         "c\r\nG=\"'g'\"\r\nH='\r\n"
          "I='i\"\r\n"},
         {"line breaks in values become blanks",
          std::nullopt,
@@ -289,9 +323,14 @@ TEST_F(IniFileTest, WritesIntoTheExistingText) {
          "[S]\r\nK=a  b c d\r\nL=\"x y \"\r\n"},
         {"awkward names guarded",
          std::nullopt,
-         {{" S ", " K ", "1"}, {"a]b", "k=v", "2"}, {"a]b", "[x]", "3"}, {"a]b", ";c", "4"},
-          {"\"q\"", "\"k\"", "5"}, {"l\ni", "n\re", "6"}},
-         "[S]\r\nK=1\r\n[\"a]b\"]\r\n\"k=v\"=2\r\n\"[x]\"=3\r\n\";c\"=4\r\n[\"\"\"q\"\"\"]\r\n\"\"\"k\"\"\"=5\r\n"
+         {{" S ", " K ", "1"},
+          {"a]b", "k=v", "2"},
+          {"a]b", "[x]", "3"},
+          {"a]b", ";c", "4"},
+          {"\"q\"", "\"k\"", "5"},
+          {"l\ni", "n\re", "6"}},
+         "[S]\r\nK=1\r\n[\"a]b\"]\r\n\"k=v\"=2\r\n\"[x]\"=3\r\n\";c\"=4\r\n[\"\"\"q\"\"\"]\r\n\"\"\"k\"\"\"="
+         "5\r\n"
          "[l i]\r\nn e=6\r\n"},
     };
     for (const auto& c : cases) checkWrites(path, c);
@@ -334,8 +373,8 @@ TEST_F(IniFileTest, WorkedExampleByteForByte) {
 TEST_F(IniFileTest, AwkwardNamesAndValuesReadBack) {
     const QString sections[] = {"S", " padded ", "a]b", "[x]", "\"q\"", "\"", "a=b", "; s", "l\ni\r\nne"};
     const QString keys[] = {"K", " padded ", "a=b", "[x]", ";c", "\"q\"", "a\"=b", "\"", "", "l\ni\r\nne"};
-    const QString values[] = {"",    " a ",     "\"q\"",   "\"\"", "\"",    "a=b", "[x]", "\t",  "x\ny",
-                              "\"  \"", "\t\" ", "'q'",    "''",   " 'x' ", "'",   "'\"", "\"'"};
+    const QString values[] = {"",       " a ",   "\"q\"", "\"\"", "\"",    "a=b", "[x]", "\t", "x\ny",
+                              "\"  \"", "\t\" ", "'q'",   "''",   " 'x' ", "'",   "'\"", "\"'"};
     std::vector<Write> writes;
     int n = 0;
     for (const auto& s : sections)
@@ -363,7 +402,8 @@ TEST_F(IniFileTest, ManyKeysEachFoundAgain) {
     {
         IniFile ini(path);
         for (int n = 0; n < count; ++n)
-            ini.writeString(sections[n % 3], QStringLiteral("Dive%1-%2").arg(n / 6).arg(n % 6), QString::number(n));
+            ini.writeString(sections[n % 3], QStringLiteral("Dive%1-%2").arg(n / 6).arg(n % 6),
+                            QString::number(n));
         ini.updateFile();
     }
     IniFile ini(path);
@@ -396,7 +436,8 @@ TEST_F(IniFileTest, ReadsUtf8OtherwiseWindows1252) {
 
 // Each line is decided on its own, so one byte that is no UTF-8 spoils nothing else.
 TEST_F(IniFileTest, ReadsEachLineByItsOwnEncoding) {
-    putFile(path, "[S]\nA=Caf\xC3\xA9\nB=Caf\xE9\nC=\xE2\x82\xAC \xC3\xA9\r\nD=\x80\n[\xC3\x89t\xC3\xA9]\nK=1\n");
+    putFile(path,
+            "[S]\nA=Caf\xC3\xA9\nB=Caf\xE9\nC=\xE2\x82\xAC \xC3\xA9\r\nD=\x80\n[\xC3\x89t\xC3\xA9]\nK=1\n");
     IniFile ini(path);
     EXPECT_EQ(ini.readString("S", "A", ""), QStringLiteral("Café"));
     EXPECT_EQ(ini.readString("S", "B", ""), QStringLiteral("Café"));
@@ -422,8 +463,11 @@ TEST_F(IniFileTest, WritesBackInTheEncodingItWasReadIn) {
          "[S]\r\nA=Caf\xE9\r\nB=Cr\xE8me \x80\r\n"},
         {"Windows-1252 file, a value that does not fit goes in UTF-8",
          "[S]\r\nA=Caf\xE9\r\n",
-         {{"S", "B", "\xC5\x81\xC3\xB3" "d\xC5\xBA"}},
-         "[S]\r\nA=Caf\xE9\r\nB=\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n"},
+         {{"S", "B",
+           "\xC5\x81\xC3\xB3"
+           "d\xC5\xBA"}},
+         "[S]\r\nA=Caf\xE9\r\nB=\xC5\x81\xC3\xB3"
+         "d\xC5\xBA\r\n"},
         {"Windows-1252 line whose new value does not fit is rewritten in UTF-8",
          "[S]\r\nCaf\xE9=1\r\n",
          {{"S", "Caf\xC3\xA9", "\xC5\x82"}},
@@ -432,7 +476,10 @@ TEST_F(IniFileTest, WritesBackInTheEncodingItWasReadIn) {
          "[S]\r\nA=\xE9\r\n",
          {{"S", "B", "\xC3\x83\xC2\xA9"}},
          "[S]\r\nA=\xE9\r\nB=\xC3\x83\xC2\xA9\r\n"},
-        {"UTF-8 file", "[S]\r\nA=Caf\xC3\xA9\r\n", {{"S", "B", "\xC3\xA8"}}, "[S]\r\nA=Caf\xC3\xA9\r\nB=\xC3\xA8\r\n"},
+        {"UTF-8 file",
+         "[S]\r\nA=Caf\xC3\xA9\r\n",
+         {{"S", "B", "\xC3\xA8"}},
+         "[S]\r\nA=Caf\xC3\xA9\r\nB=\xC3\xA8\r\n"},
         {"ASCII file gets UTF-8", "[S]\r\nA=1\r\n", {{"S", "B", "\xC3\xA8"}}, "[S]\r\nA=1\r\nB=\xC3\xA8\r\n"},
         {"file of both gets UTF-8",
          "[S]\r\nA=\xE9\r\nB=\xC3\xA9\r\n",
@@ -449,7 +496,8 @@ TEST_F(IniFileTest, WritesBackInTheEncodingItWasReadIn) {
         {"lone surrogate written as U+FFFD",
          std::nullopt,
          {{"S", QString("k") + QChar(0xD800), QString("a") + QChar(0xDC00) + "b"}},
-         "[S]\r\nk\xEF\xBF\xBD=a\xEF\xBF\xBD" "b\r\n"},
+         "[S]\r\nk\xEF\xBF\xBD=a\xEF\xBF\xBD"
+         "b\r\n"},
     };
     for (const auto& c : cases) {
         checkWrites(path, c);
@@ -476,8 +524,7 @@ TEST_F(IniFileTest, WritingWhatWasReadGivesTheSameBytes) {
         {"UTF-16", utf16(QStringLiteral("[S]\r\nA=Café 😀\r\n"))},
         {"UTF-16 big-endian of odd length", utf16(QStringLiteral("[S]\r\nA=1\r\n"), true) + "x"},
         {"UTF-16 with a lone surrogate", utf16(QStringLiteral("[S]\r\nA=") + QChar(0xDC00) + "\r\n")},
-        {"keys before the first section, repeats, comments",
-         "K=0\n; c\n[S]\nA=1\na=2\n[T]\nB=1\n[s]\nA=3\n"},
+        {"keys before the first section, repeats, comments", "K=0\n; c\n[S]\nA=1\na=2\n[T]\nB=1\n[s]\nA=3\n"},
         {"quoted names", "[\"a]b\"]\n\"k=v\"=1\n\"\"\"q\"=2\n"},
         {"long value", "[S]\nA=" + QByteArray(5000, 'x') + "\n"},
         {"control characters in values", "[S]\nA = \"v\" " + QByteArray(3, '\0') + "s]\nB=\x01\x0B\x1A\n"},
@@ -486,7 +533,8 @@ TEST_F(IniFileTest, WritingWhatWasReadGivesTheSameBytes) {
         SCOPED_TRACE(name);
         putFile(path, bytes);
         const ini::TextBytes text = ini::fromFileBytes(bytes);
-        const ini::Document read(text.text, text.form == ini::FileForm::Utf16LE || text.form == ini::FileForm::Utf16BE);
+        const ini::Document read(text.text,
+                                 text.form == ini::FileForm::Utf16LE || text.form == ini::FileForm::Utf16BE);
         const auto items = read.items();
         ASSERT_FALSE(items.empty());
         IniFile ini(path);
@@ -498,7 +546,8 @@ TEST_F(IniFileTest, WritingWhatWasReadGivesTheSameBytes) {
 
 std::vector<ini::Document::Item> itemsOf(const QByteArray& file) {
     const ini::TextBytes text = ini::fromFileBytes(file);
-    return ini::Document(text.text, text.form == ini::FileForm::Utf16LE || text.form == ini::FileForm::Utf16BE)
+    return ini::Document(text.text,
+                         text.form == ini::FileForm::Utf16LE || text.form == ini::FileForm::Utf16BE)
         .items();
 }
 
@@ -512,7 +561,8 @@ TEST_F(IniFileTest, RoundTripsFoundByFuzzing) {
         Write write;
     } cases[] = {
         {"a name read as it stands because its quotes do not close, given a value that closes them",
-         "[S]\n\"k=v\"\n", {"S", "\"k", " = \"v\" "}},
+         "[S]\n\"k=v\"\n",
+         {"S", "\"k", " = \"v\" "}},
         {"the same with an empty value", "[S]\n\"k=v\"\n", {"S", "\"k", ""}},
         {"a new name that begins with a quote and holds an equals sign", "[S]\nK=1\n", {"S", "\"k==", "x"}},
         {"blanks inside the quotes of a name", "[q]\n\" k \"=1\n", {"q", "k", "2"}},
@@ -537,7 +587,8 @@ TEST_F(IniFileTest, RoundTripsFoundByFuzzing) {
             if (ini::Document::sameName(item.section, c.write.section) &&
                 ini::Document::sameName(item.key, c.write.key))
                 continue;
-            EXPECT_EQ(again.readString(item.section, item.key, "<default>"), item.value) << item.key.toStdString();
+            EXPECT_EQ(again.readString(item.section, item.key, "<default>"), item.value)
+                << item.key.toStdString();
         }
         const bool existed = std::any_of(before.begin(), before.end(), [&](const auto& item) {
             return ini::Document::sameName(item.section, c.write.section) &&
@@ -815,7 +866,8 @@ TEST(IniFileOnAFullDisk, FailedSaveKeepsTheOldFileAndALaterOneSucceeds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedTmpfs disk(64 * 1024);
-        if (!disk.whyNot().isEmpty()) GTEST_SKIP() << "no small file system to fill: " << disk.whyNot().toStdString();
+        if (!disk.whyNot().isEmpty())
+            GTEST_SKIP() << "no small file system to fill: " << disk.whyNot().toStdString();
         const QString path = disk.file("Tarnholt.Ini");
         const QByteArray head = "[DiveLists]\r\nName1=";
         const QByteArray before = head + QByteArray(c.size - head.size() - 2, 'o') + "\r\n";
@@ -890,9 +942,11 @@ TEST_F(IniFileTest, HugeFileIsNeitherReadNorOverwritten) {
 // Only the file's size limits what is read: every section and key is found and kept.
 TEST_F(IniFileTest, ManySectionsAndKeysAreAllRead) {
     QByteArray text;
-    for (int n = 1; n <= 100002; ++n) text += "[S" + QByteArray::number(n) + "]\nK=" + QByteArray::number(n) + "\n";
+    for (int n = 1; n <= 100002; ++n)
+        text += "[S" + QByteArray::number(n) + "]\nK=" + QByteArray::number(n) + "\n";
     text += "[Keys]\n";
-    for (int n = 1; n <= 2000001; ++n) text += "K" + QByteArray::number(n) + "=" + QByteArray::number(n) + "\n";
+    for (int n = 1; n <= 2000001; ++n)
+        text += "K" + QByteArray::number(n) + "=" + QByteArray::number(n) + "\n";
     putFile(path, text);
     IniFile ini(path);
     EXPECT_EQ(ini.readString("S1", "K", "default"), "1");

@@ -100,7 +100,8 @@ TEST(Pictures, RodEndsAreMirrorsWithBlueBelowAndWhiteAboveTheBody) {
 // knob, at either end, the knob is drawn there and no panel shows through.
 TEST(Pictures, KnobsCoverTheOutlineAtBothEndsOfBothRods) {
     QRegion outline;
-    for (const QRect& r : FormShape::rectanglesFromRegionData(resources::mainWindowRegionData())) outline += r;
+    for (const QRect& r : FormShape::rectanglesFromRegionData(resources::mainWindowRegionData()))
+        outline += r;
     const QImage left = resources::rodLeftEnd().convertToFormat(QImage::Format_RGB32);
     const QImage right = resources::rodRightEnd().convertToFormat(QImage::Format_RGB32);
     const QRgb blue = qRgb(0, 0, 255);
@@ -120,8 +121,8 @@ TEST(Pictures, KnobsCoverTheOutlineAtBothEndsOfBothRods) {
         for (int y = 0; y < 20; ++y)
             for (int x = p.firstKnobColumn; x < p.firstKnobColumn + 8; ++x) {
                 if (!outline.contains(p.at + QPoint(x, y))) continue;
-                EXPECT_NE(p.picture.pixel(x, y), blue)
-                    << p.name << " leaves window pixel " << p.at.x() + x << "," << p.at.y() + y << " uncovered";
+                EXPECT_NE(p.picture.pixel(x, y), blue) << p.name << " leaves window pixel " << p.at.x() + x
+                                                       << "," << p.at.y() + y << " uncovered";
             }
     }
 }

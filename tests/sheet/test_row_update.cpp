@@ -43,7 +43,7 @@ TEST_P(RowLookup, CodeHandedBackAndDDShown) {
     EXPECT_EQ(code, QString::fromLatin1(c.code));
     EXPECT_EQ(sheet.dd(2), QString::fromLatin1(c.dd));
     EXPECT_EQ(sheet.codeBox(2)->text(), QString::fromLatin1(c.box));  // the row update never writes the box
-    EXPECT_EQ(sheet.dd(1), "");                                    // only its own row
+    EXPECT_EQ(sheet.dd(1), "");                                       // only its own row
     EXPECT_TRUE(sheet.dialogs->shown.empty());
 }
 

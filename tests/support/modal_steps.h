@@ -5,11 +5,11 @@
 
 #include "platform/form.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTimer>
 #include <deque>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "platform/fonts.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     // Run directly (not through CTest), the tests still get a 1280 x 1024 offscreen desktop.

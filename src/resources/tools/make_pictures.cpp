@@ -6,9 +6,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QImage>
 #include <QList>
+#include <QSaveFile>
 #include <QString>
 
 #include <cstdio>
