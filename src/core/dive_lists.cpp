@@ -23,6 +23,16 @@ const char* readHeader(const char* p, qsizetype& length, bool& wide) {
     return p;
 }
 
+// Copies a text's characters, one byte or two each, as UTF-16; gives the end of its bytes.
+const char* copyChars(const char* p, qsizetype length, bool wide, char16_t* out) {
+    if (wide) {
+        std::memcpy(out, p, size_t(length) * 2);
+        return p + length * 2;
+    }
+    for (qsizetype k = 0; k < length; ++k) out[k] = static_cast<unsigned char>(p[k]);
+    return p + length;
+}
+
 }  // namespace
 
 QChar DiveLists::digitFor(int heightIndex) {
@@ -62,7 +72,7 @@ QString DiveLists::decode(const char* text) {
     const char* p = readHeader(text, length, wide);
     if (!wide) return QString::fromLatin1(p, length);
     QString out(length, Qt::Uninitialized);
-    std::memcpy(out.data(), p, size_t(length) * 2);
+    copyChars(p, length, wide, reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 
@@ -159,22 +169,6 @@ const char* DiveLists::find(int number) const {
     return number >= 1 && number <= count() ? texts_.constData() + starts_[size_t(number - 1)] : nullptr;
 }
 
-QStringView DiveLists::text(int number, int index, QString& buffer) const {
-    const char* p = texts_.constData() + starts_[size_t(number - 1)];
-    for (int i = 0; i < index; ++i) p = skip(p);
-    qsizetype length = 0;
-    bool wide = false;
-    p = readHeader(p, length, wide);
-    buffer.resize(length);
-    if (wide) {
-        std::memcpy(buffer.data(), p, size_t(length) * 2);
-    } else {
-        char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
-        for (qsizetype i = 0; i < length; ++i) out[i] = static_cast<unsigned char>(p[i]);
-    }
-    return buffer;
-}
-
 void DiveLists::texts(int number, Texts& out, QString& buffer) const {
     const char* p = texts_.constData() + starts_[size_t(number - 1)];
     std::array<qsizetype, 2 + kDives> at;
@@ -195,12 +189,7 @@ void DiveLists::texts(int number, Texts& out, QString& buffer) const {
         bool wide = false;
         p = readHeader(p, length, wide);
         char16_t* o = chars + at[i];
-        if (wide) {
-            std::memcpy(o, p, size_t(length) * 2);
-            p += length * 2;
-        } else {
-            for (qsizetype k = 0; k < length; ++k) o[k] = static_cast<unsigned char>(*p++);
-        }
+        p = copyChars(p, length, wide, o);
         out[i] = QStringView(o, length);
     }
 }

@@ -71,7 +71,6 @@ public:
     qint32 height(int number, int dive) const;
     // A list's texts without a string of their own, as views of buffer; number
     // from 1 to count().
-    QStringView text(int number, int index, QString& buffer) const;
     void texts(int number, Texts& out, QString& buffer) const;
 
     // The current list's number as text: "0" for none, empty until first set.

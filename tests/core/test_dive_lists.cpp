@@ -116,11 +116,16 @@ TEST(DiveLists, TextsOfAnyCharactersKeptWhole) {
                 EXPECT_EQ(table->name(n), cases[i].text);
                 EXPECT_EQ(table->heightDigits(n), cases[i].text.left(6));
                 QString buffer;
-                EXPECT_EQ(table->text(n, 0, buffer), cases[i].text);
-                EXPECT_EQ(table->text(n, 1, buffer), cases[i].text.left(6));
+                DiveLists::Texts texts;
+                table->texts(n, texts, buffer);
+                EXPECT_EQ(texts[0], cases[i].text);
+                EXPECT_EQ(texts[1], cases[i].text.left(6));
+                QString codesBuffer;
+                DiveLists::Texts codes;
+                table->texts(n + 1, codes, codesBuffer);
                 for (int k = 1; k <= DiveLists::kDives; ++k) {
                     EXPECT_EQ(table->code(n + 1, k), cases[i].text);
-                    EXPECT_EQ(table->text(n + 1, 1 + k, buffer), cases[i].text);
+                    EXPECT_EQ(codes[size_t(1 + k)], cases[i].text);
                 }
             }
         }
