@@ -30,17 +30,11 @@ qint32 Document::find(quint64 hash, const NameView& name, bool header, qint32 se
 }
 
 qint32 Document::findOrLink(quint64 hash, qint32 entry) const {
-    qint32& slot = index_[hash];
     Entry& e = entries_[size_t(entry)];
     QString buffer;
-    const NameView name = nameOf(e, buffer);
-    for (qint32 i = slot - 1; i >= 0; i = entries_[size_t(i)].sameHash) {
-        const Entry& other = entries_[size_t(i)];
-        QString otherBuffer;
-        if (other.header == e.header && (e.header || other.section == e.section) &&
-            nameOf(other, otherBuffer) == name)
-            return i;
-    }
+    const qint32 found = find(hash, nameOf(e, buffer), e.header, e.section);
+    if (found >= 0) return found;
+    qint32& slot = index_[hash];
     e.sameHash = slot - 1;
     slot = entry + 1;
     return entry;
